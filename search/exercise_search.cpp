@@ -1,0 +1,338 @@
+#include "search/exercise_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+// How the search avoids visiting (U - L + 1)^4 candidates:
+//
+// t: F = A + t*w lies in the range for the t of one interval.
+// k: for fixed t and u the k that keep R = F + k*u in the range form an interval around 0 (the
+//    range is convex and holds F). So if any k of one sign works, the k of that sign nearest to
+//    0 within L..U works too: k+ = max(L, 1) or k- = min(U, -1). Only the directions u with
+//    F + k+*u or F + k-*u in the range are visited; each of these two gives a box of u.
+// t again: for one such k the t whose box meets the plane u.w = 0 (with real u) form an
+//    interval, found by minimising a convex function of t. Other t are skipped unseen.
+// u2: within a box, u2 must let -w2*u2 lie in w1*[u1 window] + w3*[u3 window].
+// u3: u1 = (-w2*u2 - w3*u3)/w1 is whole exactly when w3*u3 = -w2*u2 (mod |w1|); those u3 form
+//    a progression with step |w1|/gcd(w1, w3), whose first member follows from a modular
+//    inverse.
+// Every (t, u2, u3) reached this way delivers at least one exercise, so the work grows with the
+// exercises, apart from u2 values whose u3 window holds no member of the progression.
+//
+// All of it is exact: values stay below 2^100 in 128-bit integers.
+
+namespace aufgaben {
+namespace {
+
+__extension__ typedef __int128 Int;
+
+constexpr Int kUnbounded = Int{1} << 100;
+
+Int floor_div(Int a, Int b) {
+  Int q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+Int ceil_div(Int a, Int b) {
+  Int q = a / b;
+  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
+  return q;
+}
+
+// Non-negative remainder of a modulo m > 0.
+Int mod(Int a, Int m) {
+  Int r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+struct Interval {
+  Int lo = 1;
+  Int hi = 0;
+
+  bool empty() const { return lo > hi; }
+  bool contains(Int x) const { return lo <= x && x <= hi; }
+  Interval operator&(const Interval& o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+};
+
+// The whole x with lo <= a*x <= hi.
+Interval solve_linear(Int a, Int lo, Int hi) {
+  if (a == 0) return (lo <= 0 && 0 <= hi) ? Interval{-kUnbounded, kUnbounded} : Interval{};
+  if (a < 0) return {ceil_div(-hi, -a), floor_div(-lo, -a)};
+  return {ceil_div(lo, a), floor_div(hi, a)};
+}
+
+// The range {a*x : x in window}, for a non-empty window.
+Interval scaled(Int a, const Interval& window) {
+  Int p = a * window.lo;
+  Int q = a * window.hi;
+  return {std::min(p, q), std::max(p, q)};
+}
+
+// Up to two intervals in ascending order, merged where they overlap or touch.
+struct IntervalUnion {
+  std::array<Interval, 2> parts;
+  int size = 0;
+
+  void add(const Interval& in) {
+    if (in.empty()) return;
+    for (int i = 0; i < size; ++i) {
+      Interval& p = parts[static_cast<std::size_t>(i)];
+      if (in.lo <= p.hi + 1 && p.lo <= in.hi + 1) {
+        p = {std::min(p.lo, in.lo), std::max(p.hi, in.hi)};
+        return;
+      }
+    }
+    parts[static_cast<std::size_t>(size++)] = in;
+    if (size == 2 && parts[1].lo < parts[0].lo) std::swap(parts[0], parts[1]);
+  }
+  const Interval* begin() const { return parts.data(); }
+  const Interval* end() const { return parts.data() + size; }
+};
+
+Int cut_to_int32(double value) {
+  if (std::isnan(value)) return 0;
+  const double cut = std::trunc(value);
+  if (cut <= std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (cut >= std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int64_t>(cut);
+}
+
+double to_double(Int value) { return static_cast<double>(static_cast<std::int64_t>(value)); }
+
+// The inverse of a modulo m, for gcd(a, m) = 1 and m >= 1.
+Int inverse_mod(Int a, Int m) {
+  Int r0 = m, r1 = mod(a, m), s0 = 0, s1 = 1;
+  while (r1 != 0) {
+    const Int q = r0 / r1;
+    const Int r2 = r0 - q * r1;
+    const Int s2 = s0 - q * s1;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+  }
+  return mod(s0, m);
+}
+
+class Search {
+ public:
+  Search(const Parameters& parameters, ExerciseVisitor& visitor)
+      : parameters_(parameters), visitor_(visitor) {
+    for (int i = 0; i < 3; ++i) {
+      x_[i] = cut_to_int32(parameters.A[i + 1]);
+      w_[i] = cut_to_int32(parameters.w[i + 1]);
+    }
+    L_ = parameters.lower;
+    U_ = parameters.upper;
+  }
+
+  void run() {
+    if (w_[0] == 0 || L_ > U_) return;
+    Interval t_range{L_, U_};
+    for (int i = 0; i < 3; ++i) t_range = t_range & solve_linear(w_[i], L_ - x_[i], U_ - x_[i]);
+    if (t_range.empty()) return;
+
+    // The k nearest to 0 on each side, where the range holds one.
+    if (std::max<Int>(L_, 1) <= U_) k_near_[k_count_++] = std::max<Int>(L_, 1);
+    if (std::min<Int>(U_, -1) >= L_) k_near_[k_count_++] = std::min<Int>(U_, -1);
+
+    const std::int64_t m = static_cast<std::int64_t>(w_[0] < 0 ? -w_[0] : w_[0]);
+    const std::int64_t w3 = static_cast<std::int64_t>(mod(w_[2], m));
+    modulus_ = m;
+    gcd_ = std::gcd(w3, m);
+    step_ = m / gcd_;
+    inverse_ = inverse_mod(w3 / gcd_, step_);
+
+    IntervalUnion t_values;
+    for (int b = 0; b < k_count_; ++b) {
+      t_feasible_[b] = feasible_t(k_near_[b], t_range);
+      t_values.add(t_feasible_[b]);
+    }
+    for (const Interval& ts : t_values) {
+      for (Int t = ts.lo; t <= ts.hi; ++t) {
+        if (t != 0 && !visit_t(t)) return;
+      }
+    }
+  }
+
+ private:
+  // The box of directions u for which F + k*u lies in the range, for one k nearest to 0.
+  struct Box {
+    std::array<Interval, 3> u;
+    Interval w1u1;  // w1 * (u1 window)
+    Interval u2;    // the u2 that can reach the plane u.w = 0 inside the box
+  };
+
+  // A convex function of t that is <= 0 exactly when, for this k, the box of u (with real
+  // coordinates, scaled by |k|) is non-empty and meets the plane u.w = 0.
+  Int infeasibility(Int k, Int t) const {
+    const Int a = k < 0 ? -k : k;
+    Int gap = -kUnbounded, sum_min = 0, sum_max = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Int F = x_[i] + t * w_[i];
+      const Int lo = std::max(L_ * a, k > 0 ? L_ - F : F - U_);
+      const Int hi = std::min(U_ * a, k > 0 ? U_ - F : F - L_);
+      gap = std::max(gap, lo - hi);
+      sum_min += w_[i] >= 0 ? w_[i] * lo : w_[i] * hi;
+      sum_max += w_[i] >= 0 ? w_[i] * hi : w_[i] * lo;
+    }
+    return std::max({gap, sum_min, -sum_max});
+  }
+
+  // The t of `range` for which some real u of the k-box lies in the plane u.w = 0.
+  Interval feasible_t(Int k, const Interval& range) const {
+    auto f = [&](Int t) { return infeasibility(k, t); };
+    // Find one feasible t: ternary search towards the minimum, stopping at the first t with
+    // f(t) <= 0.
+    Int lo = range.lo, hi = range.hi, found = 0;
+    bool feasible = false;
+    while (!feasible) {
+      if (hi - lo <= 2) {
+        for (Int t = lo; t <= hi && !feasible; ++t) {
+          feasible = f(t) <= 0;
+          found = t;
+        }
+        if (!feasible) return {};
+        break;
+      }
+      const Int m1 = lo + (hi - lo) / 3;
+      const Int m2 = hi - (hi - lo) / 3;
+      const Int f1 = f(m1), f2 = f(m2);
+      if (f1 <= 0 || f2 <= 0) {
+        feasible = true;
+        found = f1 <= 0 ? m1 : m2;
+      } else if (f1 < f2) {
+        hi = m2 - 1;
+      } else if (f1 > f2) {
+        lo = m1 + 1;
+      } else {
+        lo = m1;
+        hi = m2;
+      }
+    }
+    // {t : f(t) <= 0} is an interval around `found`; bisect for its two ends.
+    Int a = range.lo, b = found;  // first feasible t lies in [a, b]
+    while (a < b) {
+      const Int mid = floor_div(a + b, 2);
+      if (f(mid) <= 0) {
+        b = mid;
+      } else {
+        a = mid + 1;
+      }
+    }
+    Int c = found, d = range.hi;  // last feasible t lies in [c, d]
+    while (c < d) {
+      const Int mid = ceil_div(c + d, 2);
+      if (f(mid) <= 0) {
+        c = mid;
+      } else {
+        d = mid - 1;
+      }
+    }
+    return {a, c};
+  }
+
+  bool visit_t(Int t) {
+    for (int i = 0; i < 3; ++i) F_[i] = x_[i] + t * w_[i];
+    std::array<Box, 2> boxes;
+    std::array<bool, 2> open{false, false};
+    IntervalUnion u2_values;
+    for (int b = 0; b < k_count_; ++b) {
+      if (!t_feasible_[b].contains(t)) continue;
+      Box& box = boxes[static_cast<std::size_t>(b)];
+      bool non_empty = true;
+      for (int i = 0; i < 3; ++i) {
+        box.u[i] = Interval{L_, U_} & solve_linear(k_near_[b], L_ - F_[i], U_ - F_[i]);
+        non_empty = non_empty && !box.u[i].empty();
+      }
+      if (!non_empty) continue;
+      box.w1u1 = scaled(w_[0], box.u[0]);
+      const Interval w3u3 = scaled(w_[2], box.u[2]);
+      // w2*u2 = -(w1*u1 + w3*u3)
+      box.u2 = box.u[1] & solve_linear(w_[1], -(box.w1u1.hi + w3u3.hi), -(box.w1u1.lo + w3u3.lo));
+      open[static_cast<std::size_t>(b)] = !box.u2.empty();
+      if (open[static_cast<std::size_t>(b)]) u2_values.add(box.u2);
+    }
+    for (const Interval& u2s : u2_values) {
+      for (Int u2 = u2s.lo; u2 <= u2s.hi; ++u2) {
+        if (!visit_u2(t, u2, boxes, open)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool visit_u2(Int t, Int u2, const std::array<Box, 2>& boxes, const std::array<bool, 2>& open) {
+    const Int c = -w_[1] * u2;  // = w1*u1 + w3*u3
+    const Int c_mod = mod(c, modulus_);
+    if (c_mod % gcd_ != 0) return true;
+    // u3 = residue (mod step) makes w3*u3 = c (mod |w1|).
+    const Int residue = mod(static_cast<Int>(c_mod / gcd_) * inverse_, step_);
+    IntervalUnion u3_values;
+    for (std::size_t b = 0; b < 2; ++b) {
+      if (!open[b] || !boxes[b].u2.contains(u2)) continue;
+      // w1*u1 = c - w3*u3 must lie in w1 * (u1 window)
+      u3_values.add(boxes[b].u[2] &
+                    solve_linear(w_[2], c - boxes[b].w1u1.hi, c - boxes[b].w1u1.lo));
+    }
+    for (const Interval& u3s : u3_values) {
+      for (Int u3 = u3s.lo + mod(residue - u3s.lo, step_); u3 <= u3s.hi; u3 += step_) {
+        if (!visit_u(t, (c - w_[2] * u3) / w_[0], u2, u3)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool visit_u(Int t, Int u1, Int u2, Int u3) {
+    const std::array<Int, 3> u{u1, u2, u3};
+    Interval ks{L_, U_};
+    for (int i = 0; i < 3; ++i) ks = ks & solve_linear(u[i], L_ - F_[i], U_ - F_[i]);
+
+    Exercise e;
+    e.t = to_double(t);
+    // The reference arithmetic yields a negative zero for some u1; keep its sign.
+    e.u = Vector3(u1 != 0 ? to_double(u1)
+                          : ((-parameters_.w[2]) * to_double(u2) - parameters_.w[3] * to_double(u3)) /
+                                parameters_.w[1],
+                  to_double(u2), to_double(u3));
+    e.F = Vector3(to_double(F_[0]), to_double(F_[1]), to_double(F_[2]));
+    for (Int k = ks.lo; k <= ks.hi; ++k) {
+      if (k == 0) continue;
+      e.k = to_double(k);
+      e.R = Vector3(to_double(F_[0] + k * u1), to_double(F_[1] + k * u2), to_double(F_[2] + k * u3));
+      if (!visitor_.visit(e)) return false;
+    }
+    return true;
+  }
+
+  const Parameters& parameters_;
+  ExerciseVisitor& visitor_;
+  std::array<Int, 3> x_{};
+  std::array<Int, 3> w_{};
+  Int L_ = 0;
+  Int U_ = 0;
+  std::array<Int, 2> k_near_{};
+  int k_count_ = 0;
+  std::array<Interval, 2> t_feasible_{};
+  Int modulus_ = 1;  // |w1|
+  Int gcd_ = 1;      // gcd(w3, |w1|)
+  Int step_ = 1;     // |w1| / gcd
+  Int inverse_ = 0;  // of w3/gcd modulo step
+  std::array<Int, 3> F_{};
+};
+
+}  // namespace
+
+void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor) {
+  Search(parameters, visitor).run();
+}
+
+}  // namespace aufgaben
