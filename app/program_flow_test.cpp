@@ -1,0 +1,201 @@
+#include "app/program_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/scripted_console.h"
+
+namespace aufgaben {
+namespace {
+
+const std::string kStartUp =
+    "Dies ist ein A U F G A B E N - G E N E R A T O R (Aufgaben-Erstellungsprogramm)\n"
+    "fuer Aufgaben der folgenden Form:\n"
+    "\n"
+    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(-1 , 5, 7)\n"
+    "Vom Punkt R(? | ? | ?) wird das Lot (senkrechte Gerade h)\n"
+    "auf diese Gerade g geworfen.\n"
+    "Wie lautet der Fusspunkt F (wo trifft h die Gerade g ?)\n"
+    "Alle gegebenen und gesuchten Werte sind \"schoene\", ganze Zahlen\n"
+    "d.h. liegen zwischen -10 und 10\n"
+    "Wollen Sie die Grenzen, den Aufpunkt A oder den Vektor w aendern? (j/n)?\n";
+
+const std::string kFirstBlock =
+    "Vom Punkt R(10 | 7 | -10)\n"
+    "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
+    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3)\n"
+    "und den Richtungsvektor w(-1 , 5 , 7)\n"
+    "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n"
+    "F(2 | -3 | -4)\n"
+    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
+
+const std::string kLastBlock =
+    "Vom Punkt R(8 | 10 | 9)\n"
+    "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
+    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3)\n"
+    "und den Richtungsvektor w(-1 , 5 , 7)\n"
+    "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n"
+    "F(0 | 7 | 10)\n"
+    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
+
+const std::string kPrompts =
+    "Bitte ganzzahlige x1-Koordinate von A eingeben\n"
+    "Bitte ganzzahlige x2-Koordinate von A eingeben\n"
+    "Bitte ganzzahlige x3-Koordinate von A eingeben\n"
+    "Bitte ganzzahlige w1-Koordinate vom Richtungsvektor w eingeben\n"
+    "Bitte ganzzahlige w2-Koordinate vom Richtungsvektor w eingeben\n"
+    "Bitte ganzzahlige w3-Koordinate vom Richtungsvektor w eingeben\n"
+    "untere ganzzahlige Grenze eingeben\n"
+    "obere ganzzahlige Grenze eingeben\n";
+
+std::string closing(int count) {
+  return "Es gibt " + std::to_string(count) +
+         " Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER\n";
+}
+
+int blocks_in(const std::string& text) {
+  int blocks = 0;
+  for (std::size_t at = 0; (at = text.find("Weitere Aufgabe mit Loesung: Bitte Taste druecken\n",
+                                           at)) != std::string::npos;
+       ++at) {
+    ++blocks;
+  }
+  return blocks;
+}
+
+struct Dialogue {
+  int status;
+  std::string transcript;
+  std::vector<std::string> screens;
+  int reads_at_end;
+};
+
+Dialogue run(std::vector<std::string> typed) {
+  FakeTerminal terminal(std::move(typed));
+  const int status = run_program(terminal.input, terminal.output);
+  return {status, terminal.console.transcript(), terminal.console.screens(),
+          terminal.console.reads_at_end()};
+}
+
+std::vector<std::string> lines(std::initializer_list<std::string> first, int enters) {
+  std::vector<std::string> all(first);
+  all.insert(all.end(), static_cast<std::size_t>(enters), "\n");
+  return all;
+}
+
+TEST(RunProgram, BuiltInListing) {
+  const Dialogue r = run({"n\n"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_TRUE(r.transcript.starts_with(kStartUp + kFirstBlock));
+  EXPECT_TRUE(r.transcript.ends_with(kLastBlock + closing(202)));
+  EXPECT_EQ(blocks_in(r.transcript), 202);
+}
+
+TEST(RunProgram, EndOfInputAtTheQuestionListsEverything) {
+  const Dialogue r = run({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.transcript.starts_with(kStartUp + kFirstBlock));
+  EXPECT_TRUE(r.transcript.ends_with(kLastBlock + closing(202)));
+  EXPECT_EQ(r.reads_at_end, 1);
+}
+
+// What is on screen each time the program waits: the number of blocks written by then.
+std::vector<int> blocks_at_each_wait(const Dialogue& r) {
+  std::vector<int> blocks;
+  for (const std::string& screen : r.screens) blocks.push_back(blocks_in(screen));
+  return blocks;
+}
+
+TEST(RunProgram, PendingInputDecidesWhenAPauseWaits) {
+  const struct {
+    const char* name;
+    std::vector<std::string> typed;
+    std::vector<int> blocks;  // at the first waits
+  } cases[] = {
+      // The line end after n serves the first pause.
+      {"n, Enter", lines({"n\n"}, 3), {0, 2, 3, 4}},
+      // Two letters and Enter serve three pauses.
+      {"ab at a pause", lines({"n\n", "ab\n"}, 1), {0, 2, 5}},
+      // A blank is the answer; the pending j and line end serve two pauses.
+      {"blank, j", lines({" j\n"}, 2), {0, 3, 4}},
+      {"J is no j", lines({"J\n"}, 1), {0, 2}},
+  };
+  for (const auto& c : cases) {
+    const Dialogue r = run(c.typed);
+    std::vector<int> got = blocks_at_each_wait(r);
+    got.resize(c.blocks.size());
+    EXPECT_EQ(got, c.blocks) << c.name;
+    EXPECT_TRUE(r.transcript.starts_with(kStartUp + kFirstBlock)) << c.name;
+  }
+}
+
+TEST(RunProgram, EveryPauseAndTheFinalLineWait) {
+  const Dialogue r = run(lines({"n\n"}, 202));
+  ASSERT_EQ(r.screens.size(), 203u);
+  for (std::size_t i = 1; i < 202; ++i) EXPECT_EQ(blocks_in(r.screens[i]), int(i) + 1);
+  EXPECT_TRUE(r.screens.back().ends_with(kLastBlock + closing(202)));
+  EXPECT_EQ(r.reads_at_end, 0);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(RunProgram, EnteredParameters) {
+  const struct {
+    std::vector<std::string> typed;
+    int count;
+    const char* anchor;
+  } cases[] = {
+      {{"ja\n", "5\n", "6\n", "-1\n", "5\n", "7\n", "-10\n", "10\n"}, 262, "A(1 | 5 | 6)"},
+      {{"j\n", "0\n", "0\n", "0\n", "1\n", "0\n", "0\n", "-1\n", "1\n"}, 36, "A(0 | 0 | 0)"},
+      {{"j\n", "1\n", "2\n", "3\n", "0\n", "5\n", "7\n", "-10\n", "10\n"}, 0, nullptr},
+      {{"j\n", "1\n", "2\n", "3\n", "-1\n", "5\n", "7\n", "10\n", "-10\n"}, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Dialogue r = run(c.typed);
+    const std::string where = c.typed[0] + c.typed[4] + c.typed[7];
+    EXPECT_EQ(r.status, 0) << where;
+    ASSERT_TRUE(r.transcript.starts_with(kStartUp + kPrompts)) << where;
+    EXPECT_EQ(blocks_in(r.transcript), c.count) << where;
+    EXPECT_TRUE(r.transcript.ends_with(closing(c.count))) << where;
+    if (c.anchor) {
+      EXPECT_NE(r.transcript.find(std::string("Aufpunkt ") + c.anchor + "\n"), std::string::npos)
+          << where;
+    } else {
+      // Nothing found: the closing follows the last prompt at once.
+      EXPECT_EQ(r.transcript, kStartUp + kPrompts + closing(0)) << where;
+    }
+  }
+}
+
+TEST(RunProgram, FirstPauseAfterTheEntryWaits) {
+  const Dialogue r = run({"j\n", "0\n", "0\n", "0\n", "1\n", "0\n", "0\n", "-1\n", "1\n", "\n"});
+  ASSERT_EQ(r.screens.size(), 10u);
+  EXPECT_EQ(blocks_in(r.screens[8]), 0);
+  EXPECT_EQ(blocks_in(r.screens[9]), 1);
+  EXPECT_TRUE(r.screens[9].starts_with(kStartUp + kPrompts));
+}
+
+TEST(RunProgram, EndOfInputDuringTheEntryKeepsTheRest) {
+  const Dialogue r = run({"j\n", "4\n"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_TRUE(r.transcript.starts_with(kStartUp + kPrompts));
+  EXPECT_EQ(r.screens.size(), 2u);
+  EXPECT_NE(r.transcript.find("Aufpunkt A(4 | 2 | 3)\nund den Richtungsvektor w(-1 , 5 , 7)\n"),
+            std::string::npos);
+  const int count = blocks_in(r.transcript);
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(r.transcript.ends_with(closing(count)));
+}
+
+TEST(RunProgram, LostOutputStopsTheRunWithStatusOne) {
+  // A range so wide that the listing would run for hours.
+  FakeTerminal terminal(
+      {"j\n", "0\n", "0\n", "0\n", "1\n", "0\n", "0\n", "-2147483648\n", "2147483647\n"});
+  terminal.console.fail_output_beyond(200000);
+  EXPECT_EQ(run_program(terminal.input, terminal.output), 1);
+  EXPECT_LE(terminal.console.transcript().size(), 200000u);
+}
+
+}  // namespace
+}  // namespace aufgaben

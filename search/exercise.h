@@ -13,9 +13,7 @@ struct Vector3 {
   constexpr Vector3(double c1, double c2, double c3) : components{c1, c2, c3} {}
 
   constexpr double& operator[](int i) { return components[static_cast<std::size_t>(i - 1)]; }
-  constexpr double operator[](int i) const {
-    return components[static_cast<std::size_t>(i - 1)];
-  }
+  constexpr double operator[](int i) const { return components[static_cast<std::size_t>(i - 1)]; }
   friend constexpr bool operator==(const Vector3&, const Vector3&) = default;
 
   std::array<double, 3> components{};

@@ -299,15 +299,17 @@ class Search {
     Exercise e;
     e.t = to_double(t);
     // The reference arithmetic yields a negative zero for some u1; keep its sign.
-    e.u = Vector3(u1 != 0 ? to_double(u1)
-                          : ((-parameters_.w[2]) * to_double(u2) - parameters_.w[3] * to_double(u3)) /
-                                parameters_.w[1],
-                  to_double(u2), to_double(u3));
+    e.u =
+        Vector3(u1 != 0 ? to_double(u1)
+                        : ((-parameters_.w[2]) * to_double(u2) - parameters_.w[3] * to_double(u3)) /
+                              parameters_.w[1],
+                to_double(u2), to_double(u3));
     e.F = Vector3(to_double(F_[0]), to_double(F_[1]), to_double(F_[2]));
     for (Int k = ks.lo; k <= ks.hi; ++k) {
       if (k == 0) continue;
       e.k = to_double(k);
-      e.R = Vector3(to_double(F_[0] + k * u1), to_double(F_[1] + k * u2), to_double(F_[2] + k * u3));
+      e.R =
+          Vector3(to_double(F_[0] + k * u1), to_double(F_[1] + k * u2), to_double(F_[2] + k * u3));
       if (!visitor_.visit(e)) return false;
     }
     return true;

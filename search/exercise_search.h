@@ -26,7 +26,7 @@ void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor);
 
 // Adapts a callable `bool(const Exercise&)` to an ExerciseVisitor.
 template <typename Fn>
-  requires std::predicate<Fn&, const Exercise&>
+requires std::predicate<Fn&, const Exercise&>
 class FunctionVisitor final : public ExerciseVisitor {
  public:
   explicit FunctionVisitor(Fn fn) : fn_(std::move(fn)) {}

@@ -59,8 +59,7 @@ void expect_same_sequence(const std::vector<Exercise>& expected, const std::vect
   ASSERT_EQ(expected.size(), got.size()) << p;
   for (std::size_t i = 0; i < got.size(); ++i) {
     ASSERT_TRUE(same_bits(expected[i], got[i]))
-        << p << " at " << i << ": expected " << expected[i] << ", got "
-        << got[i];
+        << p << " at " << i << ": expected " << expected[i] << ", got " << got[i];
   }
 }
 
@@ -173,9 +172,9 @@ TEST(ExerciseSearch, AgreesWithTheLiteralEnumeration) {
     // Mostly an anchor near the range, sometimes far outside it.
     const bool far = round % 4 == 0;
     auto coordinate = [&] { return double(far ? pick(-20, 20) : pick(lower - 2, upper + 2)); };
-    Parameters p = make({coordinate(), coordinate(), coordinate()},
-                        {double(pick(-4, 4)), double(pick(-4, 4)), double(pick(-4, 4))}, lower,
-                        upper);
+    Parameters p =
+        make({coordinate(), coordinate(), coordinate()},
+             {double(pick(-4, 4)), double(pick(-4, 4)), double(pick(-4, 4))}, lower, upper);
     if (round % 7 == 0) p.w[1] = 0;
     const std::vector<Exercise> expected = collect(search_exercises_literally, p);
     expect_same_sequence(expected, fast(p), p);
