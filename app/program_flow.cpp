@@ -1,6 +1,7 @@
 #include "app/program_flow.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "entry/parameter_entry.h"
 #include "search/exercise_search.h"
@@ -32,17 +33,28 @@ std::optional<char> read_char(ConsoleInput& input) {
   return static_cast<char>(c);
 }
 
-void print_exercise(ConsoleOutput& output, const Parameters& p, const Exercise& e) {
-  output.print(
-      "Vom Punkt R(%.0f | %.0f | %.0f)\n"
-      "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
-      "Die Gerade g hat den Aufpunkt A(%.0f | %.0f | %.0f)\n"
-      "und den Richtungsvektor w(%.0f , %.0f , %.0f)\n"
-      "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n"
-      "F(%.0f | %.0f | %.0f)\n"
-      "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n",
-      {e.R[1], e.R[2], e.R[3], p.A[1], p.A[2], p.A[3], p.w[1], p.w[2], p.w[3], e.F[1], e.F[2],
-       e.F[3]});
+ExercisePrinter::ExercisePrinter(const Parameters& p) {
+  append_template(line_g_,
+                  "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
+                  "Die Gerade g hat den Aufpunkt A(%.0f | %.0f | %.0f)\n"
+                  "und den Richtungsvektor w(%.0f , %.0f , %.0f)\n"
+                  "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n",
+                  {p.A[1], p.A[2], p.A[3], p.w[1], p.w[2], p.w[3]});
+}
+
+void ExercisePrinter::print_exercise(ConsoleOutput& output, const Exercise& e) {
+  // Compared bit for bit: a foot point of -0 would be shown differently from 0.
+  if (!have_F_ || std::memcmp(&F_, &e.F, sizeof F_) != 0) {
+    F_ = e.F;
+    have_F_ = true;
+    after_R_ = line_g_;
+    append_template(after_R_,
+                    "F(%.0f | %.0f | %.0f)\n"
+                    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n",
+                    {e.F[1], e.F[2], e.F[3]});
+  }
+  output.print("Vom Punkt R(%.0f | %.0f | %.0f)\n", {e.R[1], e.R[2], e.R[3]});
+  output.write(after_R_);
 }
 
 int run_program(ConsoleInput& input, ConsoleOutput& output) {
@@ -54,8 +66,9 @@ int run_program(ConsoleInput& input, ConsoleOutput& output) {
   const std::optional<char> answer = read_char(input);
   if (answer == 'j') enter_parameters(input, output, parameters);
 
+  ExercisePrinter printer(parameters);
   FunctionVisitor listing([&](const Exercise& exercise) {
-    print_exercise(output, parameters, exercise);
+    printer.print_exercise(output, exercise);
     read_char(input);
     ++count;
     return !output.lost();

@@ -13,7 +13,8 @@
 namespace aufgaben {
 namespace {
 
-std::string printed(std::string_view text_template, std::initializer_list<TemplateNumber> numbers) {
+std::string printed(const TextTemplate& text_template,
+                    std::initializer_list<TemplateNumber> numbers) {
   TranscriptOutput sink;
   ConsoleOutput output(sink);
   output.print(text_template, numbers);

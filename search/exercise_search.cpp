@@ -44,6 +44,18 @@ Int ceil_div(Int a, Int b) {
   return q;
 }
 
+std::int64_t floor_div64(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+std::int64_t ceil_div64(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
+  return q;
+}
+
 // Non-negative remainder of a modulo m > 0.
 Int mod(Int a, Int m) {
   Int r = a % m;
@@ -292,9 +304,21 @@ class Search {
   }
 
   bool visit_u(Int t, Int u1, Int u2, Int u3) {
-    const std::array<Int, 3> u{u1, u2, u3};
-    Interval ks{L_, U_};
-    for (int i = 0; i < 3; ++i) ks = ks & solve_linear(u[i], L_ - F_[i], U_ - F_[i]);
+    // Everything here lies within the 32-bit range or twice it: 64 bits suffice.
+    const std::int64_t u[3] = {static_cast<std::int64_t>(u1), static_cast<std::int64_t>(u2),
+                               static_cast<std::int64_t>(u3)};
+    const std::int64_t L = static_cast<std::int64_t>(L_), U = static_cast<std::int64_t>(U_);
+    std::int64_t k_lo = L, k_hi = U;
+    for (int i = 0; i < 3; ++i) {
+      const std::int64_t F = static_cast<std::int64_t>(F_[i]);
+      if (u[i] > 0) {
+        k_lo = std::max(k_lo, ceil_div64(L - F, u[i]));
+        k_hi = std::min(k_hi, floor_div64(U - F, u[i]));
+      } else if (u[i] < 0) {
+        k_lo = std::max(k_lo, ceil_div64(F - U, -u[i]));
+        k_hi = std::min(k_hi, floor_div64(F - L, -u[i]));
+      }
+    }
 
     Exercise e;
     e.t = to_double(t);
@@ -305,11 +329,11 @@ class Search {
                               parameters_.w[1],
                 to_double(u2), to_double(u3));
     e.F = Vector3(to_double(F_[0]), to_double(F_[1]), to_double(F_[2]));
-    for (Int k = ks.lo; k <= ks.hi; ++k) {
+    for (std::int64_t k = k_lo; k <= k_hi; ++k) {
       if (k == 0) continue;
-      e.k = to_double(k);
-      e.R =
-          Vector3(to_double(F_[0] + k * u1), to_double(F_[1] + k * u2), to_double(F_[2] + k * u3));
+      e.k = static_cast<double>(k);
+      // |k*u| = |R - F| stays below 2^33: exact in double.
+      for (int i = 1; i <= 3; ++i) e.R[i] = e.F[i] + e.k * e.u[i];
       if (!visitor_.visit(e)) return false;
     }
     return true;
