@@ -58,9 +58,14 @@ TEST(ConsoleOutput, WritesLargeChunksOnly) {
     std::vector<std::size_t> sizes;
   } sink;
   ConsoleOutput output(sink);
-  for (int i = 0; i < 10000; ++i) output.print("F(%.0f | %.0f | %.0f)\n", {1.0 * i, 2.0, 3.0});
-  EXPECT_TRUE(sink.sizes.size() >= 1 && sink.sizes.size() <= 3);
-  for (std::size_t size : sink.sizes) EXPECT_GT(size, ConsoleOutput::kBufferSize / 2);
+  // Two and a half buffers of short lines: two writes of nearly a full buffer each.
+  std::size_t written = 0;
+  for (int i = 0; written < 5 * ConsoleOutput::kBufferSize / 2; ++i) {
+    output.print("F(%.0f | %.0f | %.0f)\n", {1.0 * i, 2.0, 3.0});
+    written += 12 + std::to_string(i).size();
+  }
+  ASSERT_EQ(sink.sizes.size(), 2u);
+  for (std::size_t size : sink.sizes) EXPECT_GT(size, ConsoleOutput::kBufferSize - kLongestNumber);
   output.flush();
   output.write(std::string(3 * ConsoleOutput::kBufferSize, 'x'));
   EXPECT_EQ(sink.sizes.back(), 3 * ConsoleOutput::kBufferSize);
