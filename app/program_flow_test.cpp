@@ -199,3 +199,73 @@ TEST(RunProgram, LostOutputStopsTheRunWithStatusOne) {
 
 }  // namespace
 }  // namespace aufgaben
+
+namespace aufgaben {
+namespace {
+
+// Splits `text` after each line end, as a terminal hands it over.
+std::vector<std::string> typed_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1);
+    lines.emplace_back(text.substr(0, end + 1));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+TEST(RunProgram, OddBytes) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string typed;
+    int count;
+    int blocks_at_first_pause;
+  } cases[] = {
+      {"NUL as the answer", "\0\n"s, 202, 2},
+      {"CR LF after the answer: two pauses", "n\r\n", 202, 3},
+      {"CR LF in the entry", "j\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n-1\r\n1\r\n", 36, 1},
+      {"no last line end", "j\n0\n0\n0\n1\n0\n0\n-1\n1", 36, 36},
+      {"NUL ends a number", "j\n0\0009\n0\n0\n1\n0\n0\n-1\n1\n"s, 36, 1},
+      {"NUL lines in the entry", "j\n\0\n0\n0\n1\n0\n0\n-1\n1\n"s, 18, 1},
+  };
+  for (const auto& c : cases) {
+    // One Enter more, for the first pause that waits.
+    std::vector<std::string> typed = typed_lines(c.typed);
+    typed.push_back("\n");
+    const Dialogue r = run(typed);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(blocks_in(r.transcript), c.count) << c.name;
+    EXPECT_TRUE(r.transcript.ends_with(closing(c.count))) << c.name;
+    // Once the input has ended, pauses no longer wait: the whole transcript is the last screen.
+    std::vector<std::string> screens = r.screens;
+    screens.push_back(r.transcript);
+    int first_pause = -1;
+    for (const std::string& screen : screens) {
+      if (blocks_in(screen) > 0) {
+        first_pause = blocks_in(screen);
+        break;
+      }
+    }
+    EXPECT_EQ(first_pause, c.blocks_at_first_pause) << c.name;
+  }
+}
+
+TEST(RunProgram, EndOfInputAtEveryPoint) {
+  const std::string dialogue = "j\n0\n0\n0\n1\n0\n0\n-1\n1\n\nab\n\n";
+  for (std::size_t cut = 0; cut <= dialogue.size(); ++cut) {
+    const std::string typed = dialogue.substr(0, cut);
+    const Dialogue r = run(typed_lines(typed));
+    EXPECT_EQ(r.status, 0) << typed;
+    EXPECT_LE(r.reads_at_end, 1) << typed;
+    ASSERT_TRUE(r.transcript.starts_with(kStartUp)) << typed;
+    const int count = blocks_in(r.transcript);
+    EXPECT_TRUE(r.transcript.ends_with(closing(count))) << typed;
+    if (typed.starts_with("j")) {
+      EXPECT_TRUE(r.transcript.starts_with(kStartUp + kPrompts)) << typed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aufgaben

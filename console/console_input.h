@@ -46,6 +46,8 @@ class ConsoleInput {
     }
     return c;
   }
+  // Takes bytes through the next line end, or to the end of input, reading on as needed.
+  void skip_line();
   // True when nothing is pending and the last byte taken ended a line (or none was taken yet):
   // the next read would have to wait for a new line.
   bool at_line_start() const { return position_ == size_ && after_line_end_; }

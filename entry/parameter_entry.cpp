@@ -61,9 +61,7 @@ void read_bound(ConsoleInput& input, std::int32_t& bound) {
 }
 
 void discard_line(ConsoleInput& input) {
-  if (input.at_line_start()) return;
-  for (int c = input.get(); c != ConsoleInput::kEnd && c != '\n'; c = input.get()) {
-  }
+  if (!input.at_line_start()) input.skip_line();
 }
 
 }  // namespace aufgaben
