@@ -147,10 +147,16 @@ class Search {
     U_ = parameters.upper;
   }
 
-  void run() {
-    if (w_[0] == 0 || L_ > U_) return;
+  // The t in lower..upper for which F = A + t*w lies in the range.
+  Interval foot_point_t() const {
+    if (w_[0] == 0 || L_ > U_) return {};
     Interval t_range{L_, U_};
     for (int i = 0; i < 3; ++i) t_range = t_range & solve_linear(w_[i], L_ - x_[i], U_ - x_[i]);
+    return t_range;
+  }
+
+  void run() {
+    const Interval t_range = foot_point_t();
     if (t_range.empty()) return;
 
     // The k nearest to 0 on each side, where the range holds one.
@@ -359,6 +365,13 @@ class Search {
 
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor) {
   Search(parameters, visitor).run();
+}
+
+FootPointRange foot_point_t_range(const Parameters& parameters) {
+  FunctionVisitor none([](const Exercise&) { return false; });
+  const Interval t = Search(parameters, none).foot_point_t();
+  if (t.empty()) return {1, 0};
+  return {static_cast<std::int64_t>(t.lo), static_cast<std::int64_t>(t.hi)};
 }
 
 }  // namespace aufgaben

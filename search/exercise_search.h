@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <utility>
 
 #include "search/exercise.h"
@@ -23,6 +24,15 @@ class ExerciseVisitor {
 // range are first cut to one (truncated, saturated; not-a-number counts as 0). The work grows
 // with the exercises delivered, not with the width of the range; memory is constant.
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor);
+
+// The whole t from `first` to `last` for which the foot point A + t*w lies in the range (t = 0
+// included); empty (first > last) when there are none, when w1 = 0 or when lower > upper. Every
+// exercise's t lies in it, so it tells how far a search has come.
+struct FootPointRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+FootPointRange foot_point_t_range(const Parameters& parameters);
 
 // Adapts a callable `bool(const Exercise&)` to an ExerciseVisitor.
 template <typename Fn>

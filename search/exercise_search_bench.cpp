@@ -23,8 +23,9 @@ const Parameters kBuiltIn;
 const Parameters kWide = settings({1, 2, 3}, {-1, 5, 7}, -70, 70);
 const Parameters kSparse = settings({0, 0, 0}, {1, 40, 50}, -100, 100);
 const Parameters kNoW1 = settings({1, 2, 3}, {0, 5, 7}, -1000000, 1000000);
-const Parameters kFullRange = settings({1, 2, 3}, {-1, 5, 7}, std::numeric_limits<std::int32_t>::min(),
-                                       std::numeric_limits<std::int32_t>::max());
+const Parameters kFullRange =
+    settings({1, 2, 3}, {-1, 5, 7}, std::numeric_limits<std::int32_t>::min(),
+             std::numeric_limits<std::int32_t>::max());
 
 template <void (*Search)(const Parameters&, ExerciseVisitor&)>
 void count_exercises(benchmark::State& state, const Parameters& p, std::int64_t limit) {
@@ -58,16 +59,15 @@ void register_all() {
       {"full_range_first_exercise", &kFullRange, 1, false},
   };
   for (const Case& c : cases) {
-    benchmark::RegisterBenchmark((std::string("search/") + c.name).c_str(),
-                                 [c](benchmark::State& s) {
-                                   count_exercises<search_exercises>(s, *c.parameters, c.limit);
-                                 })
+    benchmark::RegisterBenchmark(
+        (std::string("search/") + c.name).c_str(),
+        [c](benchmark::State& s) { count_exercises<search_exercises>(s, *c.parameters, c.limit); })
         ->Unit(benchmark::kMicrosecond);
     if (c.literal_feasible) {
       benchmark::RegisterBenchmark((std::string("literal/") + c.name).c_str(),
                                    [c](benchmark::State& s) {
-                                     count_exercises<search_exercises_literally>(
-                                         s, *c.parameters, c.limit);
+                                     count_exercises<search_exercises_literally>(s, *c.parameters,
+                                                                                 c.limit);
                                    })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(c.parameters == &kBuiltIn ? 10 : 1);

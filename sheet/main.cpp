@@ -1,0 +1,41 @@
+// The worksheet tool aufgabenblatt. See `aufgabenblatt --help`.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "sheet/worksheet.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto start = std::chrono::steady_clock::now();
+  bool shown = false;
+  aufgaben::WorksheetEnvironment environment;
+  environment.random_seed = [] {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  };
+  // Progress only for a person watching a terminal, and only once it is worth seeing.
+  if (isatty(2)) {
+    environment.progress = [&](double done) {
+      if (done >= 1.0) {
+        if (shown) std::fputs("\r                                          \r", stderr);
+        return;
+      }
+      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+      shown = true;
+      std::fprintf(stderr, "\raufgabenblatt: %3d %% des t-Bereichs durchsucht",
+                   static_cast<int>(done * 100));
+    };
+  }
+  return aufgaben::run_worksheet(arguments, std::cout, std::cerr, environment);
+}

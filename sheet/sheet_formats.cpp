@@ -1,0 +1,183 @@
+#include "sheet/sheet_formats.h"
+
+#include <string>
+#include <vector>
+
+namespace aufgaben {
+namespace {
+
+std::string number(double value) { return decimal(static_cast<long long>(value)); }
+
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+// A factor in a product: negative numbers in parentheses.
+std::string factor(WideInt value) {
+  return value < 0 ? join({"(", decimal(value), ")"}) : decimal(value);
+}
+
+std::string coordinates(const std::array<WideInt, 3>& v) {
+  return join({"(", decimal(v[0]), " | ", decimal(v[1]), " | ", decimal(v[2]), ")"});
+}
+
+std::string line_g(const Parameters& p) {
+  return "g: X = " + coordinates(p.A) + " + t * " + coordinates(p.w);
+}
+
+std::string settings(const SheetHeader& h) {
+  std::string text = "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) + " und " +
+                     std::to_string(h.parameters.upper) + ". ";
+  const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
+  if (h.seed) {
+    text += std::to_string(h.exercises) + " von " + std::to_string(h.available) + kind +
+            ", ausgewaehlt mit Seed " + std::to_string(*h.seed) + ".";
+  } else {
+    text += "Alle " + std::to_string(h.exercises) + kind + ".";
+  }
+  return text;
+}
+
+std::string task(const Exercise& e) {
+  return "Vom Punkt R" + coordinates(e.R) +
+         " wird das Lot auf die Gerade g gefaellt. Berechne den Fusspunkt F und den Abstand "
+         "d(R, g).";
+}
+
+class TextWriter final : public SheetWriter {
+ public:
+  explicit TextWriter(std::ostream& out) : out_(out) {}
+
+  void begin(const SheetHeader& h) override {
+    parameters_ = h.parameters;
+    out_ << "Aufgabenblatt: Lot von einem Punkt auf eine Gerade\n"
+         << "==================================================\n\n"
+         << "Die Gerade g hat den Aufpunkt A" << coordinates(h.parameters.A)
+         << " und den Richtungsvektor w" << coordinates(h.parameters.w) << ":\n"
+         << "  " << line_g(h.parameters) << "\n"
+         << settings(h) << "\n";
+  }
+  void exercise(std::uint64_t n, const Exercise& e) override {
+    out_ << "\nAufgabe " << n << "\n  " << task(e) << "\n";
+  }
+  void begin_solutions() override { out_ << "\n\nLoesungen\n=========\n"; }
+  void solution(std::uint64_t n, const Exercise&, const WorkedSolution& s) override {
+    out_ << "\nLoesung zu Aufgabe " << n << "\n";
+    for (const std::string& step : solution_steps(parameters_, s)) out_ << "  " << step << "\n";
+  }
+
+ private:
+  std::ostream& out_;
+  Parameters parameters_;
+};
+
+class MarkdownWriter final : public SheetWriter {
+ public:
+  explicit MarkdownWriter(std::ostream& out) : out_(out) {}
+
+  void begin(const SheetHeader& h) override {
+    parameters_ = h.parameters;
+    out_ << "# Aufgabenblatt: Lot von einem Punkt auf eine Gerade\n\n"
+         << "Die Gerade g hat den Aufpunkt A" << coordinates(h.parameters.A)
+         << " und den Richtungsvektor w" << coordinates(h.parameters.w) << ": `"
+         << line_g(h.parameters) << "`\n\n"
+         << settings(h) << "\n";
+  }
+  void exercise(std::uint64_t n, const Exercise& e) override {
+    out_ << "\n## Aufgabe " << n << "\n\n" << task(e) << "\n";
+  }
+  void begin_solutions() override { out_ << "\n## Loesungen\n"; }
+  void solution(std::uint64_t n, const Exercise&, const WorkedSolution& s) override {
+    out_ << "\n### Loesung zu Aufgabe " << n << "\n\n";
+    for (const std::string& step : solution_steps(parameters_, s)) out_ << "- `" << step << "`\n";
+  }
+
+ private:
+  std::ostream& out_;
+  Parameters parameters_;
+};
+
+std::string json_array(const Vector3& v) {
+  return join({"[", number(v[1]), ",", number(v[2]), ",", number(v[3]), "]"});
+}
+
+// One JSON object per line and exercise, for scripts.
+class JsonWriter final : public SheetWriter {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+  void begin(const SheetHeader& h) override {
+    parameters_ = h.parameters;
+    seed_ = h.seed;
+  }
+  void exercise(std::uint64_t n, const Exercise& e) override {
+    const WorkedSolution s = work_out(parameters_, e);
+    out_ << "{\"nummer\":" << n;
+    if (seed_) out_ << ",\"seed\":" << *seed_;
+    out_ << ",\"t\":" << number(e.t) << ",\"u\":" << json_array(e.u) << ",\"k\":" << number(e.k)
+         << ",\"A\":" << json_array(parameters_.A) << ",\"w\":" << json_array(parameters_.w)
+         << ",\"R\":" << json_array(e.R) << ",\"F\":" << json_array(e.F)
+         << ",\"d2\":" << decimal(s.distance_squared) << "}\n";
+  }
+  bool has_solution_section() const override { return false; }
+  void solution(std::uint64_t, const Exercise&, const WorkedSolution&) override {}
+
+ private:
+  std::ostream& out_;
+  Parameters parameters_;
+  std::optional<std::uint64_t> seed_;
+};
+
+}  // namespace
+
+std::string coordinates(const Vector3& v) {
+  return join({"(", number(v[1]), " | ", number(v[2]), " | ", number(v[3]), ")"});
+}
+
+std::vector<std::string> solution_steps(const Parameters& p, const WorkedSolution& s) {
+  const std::array<WideInt, 3> w{static_cast<long long>(p.w[1]), static_cast<long long>(p.w[2]),
+                                 static_cast<long long>(p.w[3])};
+  const std::array<WideInt, 3> A{static_cast<long long>(p.A[1]), static_cast<long long>(p.A[2]),
+                                 static_cast<long long>(p.A[3])};
+  std::string distance = "d(R, g) = |RF| = sqrt(" + factor(s.R_minus_F[0]) + "^2 + " +
+                         factor(s.R_minus_F[1]) + "^2 + " + factor(s.R_minus_F[2]) + "^2) = sqrt(" +
+                         decimal(s.distance_squared) + ")";
+  if (s.distance_radicand == 1) {
+    distance += " = " + decimal(s.distance_factor);
+  } else if (s.distance_factor != 1 && s.distance_radicand != 0) {
+    distance +=
+        " = " + decimal(s.distance_factor) + " * sqrt(" + decimal(s.distance_radicand) + ")";
+  }
+  return {
+      "R - A = " + coordinates(s.R_minus_A),
+      "(R - A) * w = " + factor(s.R_minus_A[0]) + " * " + factor(w[0]) + " + " +
+          factor(s.R_minus_A[1]) + " * " + factor(w[1]) + " + " + factor(s.R_minus_A[2]) + " * " +
+          factor(w[2]) + " = " + decimal(s.R_minus_A_dot_w),
+      "w * w = " + factor(w[0]) + "^2 + " + factor(w[1]) + "^2 + " + factor(w[2]) +
+          "^2 = " + decimal(s.w_dot_w),
+      "t = ((R - A) * w) / (w * w) = " + decimal(s.R_minus_A_dot_w) + " / " + decimal(s.w_dot_w) +
+          " = " + decimal(s.t),
+      "F = A + t * w = " + coordinates(A) + " + " + factor(s.t) + " * " + coordinates(w) + " = " +
+          coordinates(s.F),
+      "Probe: (R - F) * w = " + factor(s.R_minus_F[0]) + " * " + factor(w[0]) + " + " +
+          factor(s.R_minus_F[1]) + " * " + factor(w[1]) + " + " + factor(s.R_minus_F[2]) + " * " +
+          factor(w[2]) + " = " + decimal(s.check),
+      distance,
+  };
+}
+
+std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream& out) {
+  switch (format) {
+    case SheetFormat::kMarkdown:
+      return std::make_unique<MarkdownWriter>(out);
+    case SheetFormat::kJson:
+      return std::make_unique<JsonWriter>(out);
+    case SheetFormat::kText:
+      break;
+  }
+  return std::make_unique<TextWriter>(out);
+}
+
+}  // namespace aufgaben

@@ -1,0 +1,49 @@
+// The forms a sheet is written in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "search/exercise.h"
+#include "sheet/sheet_options.h"
+#include "sheet/worked_solution.h"
+
+namespace aufgaben {
+
+// What a sheet says about itself.
+struct SheetHeader {
+  Parameters parameters;
+  std::optional<std::uint64_t> seed;  // when a selection was drawn
+  std::uint64_t exercises = 0;        // on this sheet
+  std::uint64_t available = 0;        // to choose from
+  bool all_candidates = false;
+};
+
+// Writes one sheet: begin, the exercises in order, then (where the form has them) the solutions
+// in the same order, and end. Numbers start at 1.
+class SheetWriter {
+ public:
+  virtual ~SheetWriter() = default;
+  virtual void begin(const SheetHeader& header) = 0;
+  virtual void exercise(std::uint64_t number, const Exercise& exercise) = 0;
+  // False for forms that carry the solution with each exercise.
+  virtual bool has_solution_section() const { return true; }
+  virtual void begin_solutions() {}
+  virtual void solution(std::uint64_t number, const Exercise& exercise,
+                        const WorkedSolution& solution) = 0;
+  virtual void end() {}
+};
+
+// The writer for `format`, writing to `out`.
+std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream& out);
+
+// A point or vector as the sheets write it: (1 | 2 | 3).
+std::string coordinates(const Vector3& v);
+
+// The steps of a worked solution as lines of plain ASCII text, without line ends.
+std::vector<std::string> solution_steps(const Parameters& parameters,
+                                        const WorkedSolution& solution);
+
+}  // namespace aufgaben

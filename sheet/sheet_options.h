@@ -1,0 +1,46 @@
+// The command line of the worksheet tool.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/exercise.h"
+
+namespace aufgaben {
+
+enum class SheetFormat { kText, kMarkdown, kJson };
+
+// What a sheet shows and how: the settings, the selection and the format.
+struct SheetOptions {
+  Parameters parameters;              // --aufpunkt, --richtung, --grenzen
+  std::optional<std::int64_t> count;  // --anzahl: this many, chosen at random; else all
+  std::optional<std::uint64_t> seed;  // --seed: which ones; else drawn at random
+  bool all_candidates = false;        // --alle: every candidate, repeats and R = F included
+  bool count_only = false;            // --zaehlen
+  SheetFormat format = SheetFormat::kText;
+  bool help = false;     // --help
+  bool version = false;  // --version
+};
+
+// Either the options or one German line that names the problem.
+struct ParsedOptions {
+  std::optional<SheetOptions> options;
+  std::string error;
+};
+
+// Reads the arguments after the program name, in GNU style: "--name=value" or "--name value".
+// Rejects unknown options, stray arguments, malformed or out-of-range numbers, --anzahl < 1,
+// w1 = 0 and a lower bound above the upper one. A later option overrides an earlier one.
+ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments);
+
+// The German usage text of --help.
+std::string sheet_usage();
+
+// The hint that follows an error line.
+inline constexpr std::string_view kUsageHint =
+    "Aufruf: aufgabenblatt [OPTION]...  Alle Optionen: aufgabenblatt --help\n";
+
+}  // namespace aufgaben

@@ -1,0 +1,105 @@
+#include "sheet/worked_solution.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "search/exercise_printers.h"
+#include "search/exercise_search.h"
+
+namespace aufgaben {
+namespace {
+
+bool square_free(WideInt n) {
+  for (WideInt p = 2; p * p <= n; ++p) {
+    if (n % (p * p) == 0) return false;
+  }
+  return true;
+}
+
+// The solution's numbers against the exercise the search found.
+void expect_matches(const Parameters& p, const Exercise& e) {
+  const WorkedSolution s = work_out(p, e);
+  EXPECT_EQ(static_cast<double>(s.t), e.t) << e;
+  WideInt d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(static_cast<double>(s.F[i]), e.F[i + 1]) << e;
+    const WideInt d = static_cast<WideInt>(e.R[i + 1] - e.F[i + 1]);
+    d2 += d * d;
+  }
+  EXPECT_EQ(s.R_minus_A_dot_w, s.t * s.w_dot_w) << e;
+  EXPECT_EQ(s.check, 0) << e;
+  EXPECT_EQ(s.distance_squared, d2) << e;
+  EXPECT_EQ(s.distance_factor * s.distance_factor * s.distance_radicand, d2) << e;
+  EXPECT_TRUE(square_free(s.distance_radicand)) << e;
+}
+
+TEST(WorkedSolution, MatchesEveryExerciseOfSomeSettings) {
+  std::mt19937_64 random(11);
+  std::vector<Parameters> settings{Parameters{}};
+  for (int i = 0; i < 30; ++i) {
+    Parameters p;
+    p.lower = -12;
+    p.upper = 12;
+    for (int c = 1; c <= 3; ++c) {
+      p.A[c] = static_cast<double>(random() % 9) - 4;
+      p.w[c] = static_cast<double>(random() % 7) - 3;
+    }
+    if (p.w[1] == 0) p.w[1] = 2;
+    settings.push_back(p);
+  }
+  int checked = 0;
+  for (const Parameters& p : settings) {
+    FunctionVisitor visitor([&](const Exercise& e) {
+      expect_matches(p, e);
+      ++checked;
+      return !testing::Test::HasFailure();
+    });
+    search_exercises(p, visitor);
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+TEST(WorkedSolution, SimplifiesTheDistance) {
+  Parameters p;  // A = (1, 2, 3), w = (-1, 5, 7)
+  Exercise e;
+  e.F = Vector3(2, -3, -4);
+  const struct {
+    Vector3 R;
+    int factor, radicand;
+  } cases[] = {
+      {{10, 7, -10}, 10, 2},  // R - F = (8, 10, -6): sqrt(200)
+      {{2, -3, -4}, 0, 1},    // R = F
+  };
+  for (const auto& c : cases) {
+    e.R = c.R;
+    const WorkedSolution s = work_out(p, e);
+    EXPECT_EQ(s.distance_factor, c.factor) << e;
+    EXPECT_EQ(s.distance_radicand, c.radicand) << e;
+  }
+  // Large distances: 2^32 on each axis, and a square of a large prime.
+  Parameters wide;
+  wide.A = Vector3(0, 0, 0);
+  wide.w = Vector3(1, 0, 0);
+  e.R = Vector3(0, 2147483647, -2147483647.0 - 1);
+  e.F = Vector3(0, 0, 0);
+  const WorkedSolution s = work_out(wide, e);
+  EXPECT_EQ(s.distance_squared,
+            WideInt{2147483647} * 2147483647 + WideInt{2147483648} * 2147483648);
+  EXPECT_EQ(s.distance_factor * s.distance_factor * s.distance_radicand, s.distance_squared);
+  e.R = Vector3(0, 2147483647, 0);  // a prime
+  EXPECT_EQ(work_out(wide, e).distance_factor, 2147483647);
+  EXPECT_EQ(work_out(wide, e).distance_radicand, 1);
+}
+
+TEST(WorkedSolution, DecimalOfWideNumbers) {
+  EXPECT_EQ(decimal(0), "0");
+  EXPECT_EQ(decimal(-75), "-75");
+  const WideInt big = WideInt{1} << 100;
+  EXPECT_EQ(decimal(big), "1267650600228229401496703205376");
+  EXPECT_EQ(decimal(-big), "-1267650600228229401496703205376");
+}
+
+}  // namespace
+}  // namespace aufgaben

@@ -1,0 +1,191 @@
+#include "sheet/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace aufgaben {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result run(std::vector<std::string_view> arguments, std::uint64_t drawn_seed = 424242) {
+  std::ostringstream out, err;
+  WorksheetEnvironment environment;
+  environment.random_seed = [=] { return drawn_seed; };
+  const int status = run_worksheet(arguments, out, err, environment);
+  return {status, out.str(), err.str()};
+}
+
+int occurrences(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(Worksheet, BadOptionsGiveOneLineAndAHint) {
+  for (const auto& arguments :
+       {std::vector<std::string_view>{"--farbe"}, std::vector<std::string_view>{"--anzahl=0"},
+        std::vector<std::string_view>{"--richtung=0,1,1"},
+        std::vector<std::string_view>{"--grenzen=3,1"}}) {
+    const Result r = run(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(occurrences(r.err, "\n"), 2) << r.err;
+    EXPECT_TRUE(r.err.starts_with("aufgabenblatt: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("Alle Optionen: aufgabenblatt --help\n")) << r.err;
+  }
+}
+
+TEST(Worksheet, HelpAndVersion) {
+  const Result help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Aufruf: aufgabenblatt [OPTION]...\n"));
+  EXPECT_EQ(run({"--version"}).out, "aufgabenblatt 1.0.0\n");
+}
+
+TEST(Worksheet, Counts) {
+  EXPECT_EQ(run({"--zaehlen"}).out, "57\n");
+  EXPECT_EQ(run({"--zaehlen", "--alle"}).out, "202\n");
+  EXPECT_EQ(run({"--zaehlen", "--aufpunkt=0,0,0", "--richtung=1,0,0", "--grenzen=-1,1"}).out,
+            "16\n");
+}
+
+TEST(Worksheet, TextSheetWithASample) {
+  const Result r = run({"--anzahl", "5", "--seed", "2027"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("5 von 57 verschiedenen Aufgaben, ausgewaehlt mit Seed 2027."),
+            std::string::npos);
+  EXPECT_EQ(occurrences(r.out, "\nAufgabe "), 5);
+  EXPECT_EQ(occurrences(r.out, "\nLoesung zu Aufgabe "), 5);
+  EXPECT_NE(r.out.find("\nAufgabe 5\n"), std::string::npos);
+  EXPECT_LT(r.out.find("\nAufgabe 5\n"), r.out.find("\nLoesungen\n"));
+  EXPECT_EQ(run({"--anzahl", "5", "--seed", "2027"}).out, r.out);
+  EXPECT_NE(run({"--anzahl", "5", "--seed", "2028"}).out, r.out);
+}
+
+TEST(Worksheet, DrawnSeedIsPrintedSoTheSheetCanBeMadeAgain) {
+  const Result drawn = run({"--anzahl=3"}, 99);
+  EXPECT_NE(drawn.out.find("ausgewaehlt mit Seed 99."), std::string::npos);
+  EXPECT_EQ(run({"--anzahl=3", "--seed=99"}).out, drawn.out);
+}
+
+TEST(Worksheet, FewerThanAskedForGivesThemAll) {
+  const Result r = run({"--anzahl", "100", "--seed", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "aufgabenblatt: es gibt nur 57 Aufgaben, nicht 100; das Blatt enthaelt alle.\n");
+  EXPECT_EQ(occurrences(r.out, "\nAufgabe "), 57);
+}
+
+TEST(Worksheet, AllExercisesWithoutASample) {
+  const Result r = run({"--format=markdown"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Alle 57 verschiedenen Aufgaben."), std::string::npos);
+  EXPECT_EQ(occurrences(r.out, "\n## Aufgabe "), 57);
+  EXPECT_EQ(occurrences(r.out, "\n### Loesung zu Aufgabe "), 57);
+  EXPECT_EQ(occurrences(r.out, "\n## Loesungen\n"), 1);
+  EXPECT_EQ(occurrences(r.out, "Seed"), 0);
+}
+
+// A minimal reader for the flat JSON lines of the sheet: numbers and arrays of numbers.
+std::map<std::string, std::vector<long long>> parse_json_line(const std::string& line) {
+  std::map<std::string, std::vector<long long>> fields;
+  std::size_t at = 0;
+  auto expect = [&](char c) {
+    if (at >= line.size() || line[at] != c)
+      throw std::runtime_error("expected " + std::string(1, c));
+    ++at;
+  };
+  auto number = [&] {
+    std::size_t used = 0;
+    const long long value = std::stoll(line.substr(at), &used);
+    at += used;
+    return value;
+  };
+  expect('{');
+  while (true) {
+    expect('"');
+    const std::size_t end = line.find('"', at);
+    const std::string key = line.substr(at, end - at);
+    at = end + 1;
+    expect(':');
+    if (line[at] == '[') {
+      ++at;
+      while (true) {
+        fields[key].push_back(number());
+        if (line[at] == ']') break;
+        expect(',');
+      }
+      ++at;
+    } else {
+      fields[key].push_back(number());
+    }
+    if (line[at] == '}') break;
+    expect(',');
+  }
+  expect('}');
+  if (at != line.size()) throw std::runtime_error("trailing bytes");
+  return fields;
+}
+
+TEST(Worksheet, JsonLinesParseBackToTheExercises) {
+  const Result r = run({"--format", "json", "--anzahl", "4", "--seed", "5"});
+  ASSERT_EQ(r.status, 0);
+  std::istringstream lines(r.out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const auto f = parse_json_line(line);
+    ++count;
+    EXPECT_EQ(f.at("nummer"), std::vector<long long>{count});
+    EXPECT_EQ(f.at("seed"), std::vector<long long>{5});
+    EXPECT_EQ(f.at("A"), (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(f.at("w"), (std::vector<long long>{-1, 5, 7}));
+    const long long t = f.at("t")[0], k = f.at("k")[0];
+    long long d2 = 0, dot = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(f.at("F")[i], f.at("A")[i] + t * f.at("w")[i]) << line;
+      EXPECT_EQ(f.at("R")[i], f.at("F")[i] + k * f.at("u")[i]) << line;
+      const long long d = f.at("R")[i] - f.at("F")[i];
+      d2 += d * d;
+      dot += f.at("u")[i] * f.at("w")[i];
+    }
+    EXPECT_EQ(dot, 0) << line;
+    EXPECT_EQ(f.at("d2")[0], d2) << line;
+  }
+  EXPECT_EQ(count, 4);
+}
+
+TEST(Worksheet, FailedOutputEndsWithOne) {
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  WorksheetEnvironment environment;
+  environment.random_seed = [] { return 1u; };
+  EXPECT_EQ(run_worksheet({}, out, err, environment), 1);
+}
+
+TEST(Worksheet, ReportsProgressUpToTheEnd) {
+  std::ostringstream out, err;
+  std::vector<double> reports;
+  WorksheetEnvironment environment;
+  environment.random_seed = [] { return 1u; };
+  environment.progress = [&](double done) { reports.push_back(done); };
+  ASSERT_EQ(run_worksheet({"--grenzen=-100,100", "--alle", "--zaehlen"}, out, err, environment), 0);
+  ASSERT_GE(reports.size(), 2u);
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1], reports[i]);
+  EXPECT_GT(reports.front(), 0);
+  EXPECT_EQ(reports.back(), 1.0);
+}
+
+}  // namespace
+}  // namespace aufgaben
