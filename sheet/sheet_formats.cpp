@@ -1,5 +1,7 @@
 #include "sheet/sheet_formats.h"
 
+#include "sheet/markup_formats.h"
+
 #include <string>
 #include <vector>
 
@@ -23,29 +25,6 @@ std::string coordinates(const std::array<WideInt, 3>& v) {
   return join({"(", decimal(v[0]), " | ", decimal(v[1]), " | ", decimal(v[2]), ")"});
 }
 
-std::string line_g(const Parameters& p) {
-  return "g: X = " + coordinates(p.A) + " + t * " + coordinates(p.w);
-}
-
-std::string settings(const SheetHeader& h) {
-  std::string text = "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) + " und " +
-                     std::to_string(h.parameters.upper) + ". ";
-  const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
-  if (h.seed) {
-    text += std::to_string(h.exercises) + " von " + std::to_string(h.available) + kind +
-            ", ausgewaehlt mit Seed " + std::to_string(*h.seed) + ".";
-  } else {
-    text += "Alle " + std::to_string(h.exercises) + kind + ".";
-  }
-  return text;
-}
-
-std::string task(const Exercise& e) {
-  return "Vom Punkt R" + coordinates(e.R) +
-         " wird das Lot auf die Gerade g gefaellt. Berechne den Fusspunkt F und den Abstand "
-         "d(R, g).";
-}
-
 class TextWriter final : public SheetWriter {
  public:
   explicit TextWriter(std::ostream& out) : out_(out) {}
@@ -56,11 +35,11 @@ class TextWriter final : public SheetWriter {
          << "==================================================\n\n"
          << "Die Gerade g hat den Aufpunkt A" << coordinates(h.parameters.A)
          << " und den Richtungsvektor w" << coordinates(h.parameters.w) << ":\n"
-         << "  " << line_g(h.parameters) << "\n"
-         << settings(h) << "\n";
+         << "  " << line_g_text(h.parameters) << "\n"
+         << about_text(h) << "\n";
   }
   void exercise(std::uint64_t n, const Exercise& e) override {
-    out_ << "\nAufgabe " << n << "\n  " << task(e) << "\n";
+    out_ << "\nAufgabe " << n << "\n  " << task_text(e) << "\n";
   }
   void begin_solutions() override { out_ << "\n\nLoesungen\n=========\n"; }
   void solution(std::uint64_t n, const Exercise&, const WorkedSolution& s) override {
@@ -82,11 +61,11 @@ class MarkdownWriter final : public SheetWriter {
     out_ << "# Aufgabenblatt: Lot von einem Punkt auf eine Gerade\n\n"
          << "Die Gerade g hat den Aufpunkt A" << coordinates(h.parameters.A)
          << " und den Richtungsvektor w" << coordinates(h.parameters.w) << ": `"
-         << line_g(h.parameters) << "`\n\n"
-         << settings(h) << "\n";
+         << line_g_text(h.parameters) << "`\n\n"
+         << about_text(h) << "\n";
   }
   void exercise(std::uint64_t n, const Exercise& e) override {
-    out_ << "\n## Aufgabe " << n << "\n\n" << task(e) << "\n";
+    out_ << "\n## Aufgabe " << n << "\n\n" << task_text(e) << "\n";
   }
   void begin_solutions() override { out_ << "\n## Loesungen\n"; }
   void solution(std::uint64_t n, const Exercise&, const WorkedSolution& s) override {
@@ -136,6 +115,29 @@ std::string coordinates(const Vector3& v) {
   return join({"(", number(v[1]), " | ", number(v[2]), " | ", number(v[3]), ")"});
 }
 
+std::string line_g_text(const Parameters& p) {
+  return join({"g: X = ", coordinates(p.A), " + t * ", coordinates(p.w)});
+}
+
+std::string about_text(const SheetHeader& h) {
+  const std::string range = join({"Alle Werte liegen zwischen ", std::to_string(h.parameters.lower),
+                                  " und ", std::to_string(h.parameters.upper), ". "});
+  const std::string_view kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
+  if (h.seed) {
+    return join({range, std::to_string(h.exercises), " von ", std::to_string(h.available), kind,
+                 ", ausgewaehlt mit Seed ", std::to_string(*h.seed), "."});
+  }
+  return join({range, "Alle ", std::to_string(h.exercises), kind, "."});
+}
+
+std::string task_text(const Exercise& e) {
+  return join({"Vom Punkt R", coordinates(e.R),
+               " wird das Lot auf die Gerade g gefaellt. Berechne den Fusspunkt F und den "
+               "Abstand d(R, g)."});
+}
+
+std::string result_text(const Exercise& e) { return join({"Fusspunkt F", coordinates(e.F)}); }
+
 std::vector<std::string> solution_steps(const Parameters& p, const WorkedSolution& s) {
   const std::array<WideInt, 3> w{static_cast<long long>(p.w[1]), static_cast<long long>(p.w[2]),
                                  static_cast<long long>(p.w[3])};
@@ -174,6 +176,10 @@ std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream&
       return std::make_unique<MarkdownWriter>(out);
     case SheetFormat::kJson:
       return std::make_unique<JsonWriter>(out);
+    case SheetFormat::kHtml:
+    case SheetFormat::kLatex:
+    case SheetFormat::kMoodle:
+      return make_markup_writer(format, out);
     case SheetFormat::kText:
       break;
   }

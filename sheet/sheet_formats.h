@@ -42,6 +42,12 @@ std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream&
 // A point or vector as the sheets write it: (1 | 2 | 3).
 std::string coordinates(const Vector3& v);
 
+// The texts that every form of a sheet shares, in plain ASCII.
+std::string line_g_text(const Parameters& parameters);  // g: X = (..) + t * (..)
+std::string about_text(const SheetHeader& header);      // the range and the selection
+std::string task_text(const Exercise& exercise);        // what the learner is asked
+std::string result_text(const Exercise& exercise);      // Fusspunkt F(..)
+
 // The steps of a worked solution as lines of plain ASCII text, without line ends.
 std::vector<std::string> solution_steps(const Parameters& parameters,
                                         const WorkedSolution& solution);

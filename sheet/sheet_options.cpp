@@ -131,9 +131,9 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
       options.seed = seed;
     } else {
       constexpr std::pair<std::string_view, SheetFormat> kFormats[] = {
-          {"text", SheetFormat::kText},
-          {"markdown", SheetFormat::kMarkdown},
-          {"json", SheetFormat::kJson},
+          {"text", SheetFormat::kText},   {"markdown", SheetFormat::kMarkdown},
+          {"json", SheetFormat::kJson},   {"html", SheetFormat::kHtml},
+          {"latex", SheetFormat::kLatex}, {"moodle", SheetFormat::kMoodle},
       };
       bool known = false;
       for (const auto& [format_name, format] : kFormats) {
@@ -143,7 +143,8 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
         }
       }
       if (!known) {
-        return fail("unbekanntes Format: '" + shown(*text) + "' (text, markdown oder json)");
+        return fail("unbekanntes Format: '" + shown(*text) +
+                    "' (text, markdown, json, html, latex oder moodle)");
       }
     }
   }
@@ -175,7 +176,7 @@ auf eine Gerade g: X = A + t * w, und ein Loesungsblatt mit den Rechenwegen.
   --alle                jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,
                         auch Wiederholungen und R = F
   --zaehlen             nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird
-  --format FORMAT       text, markdown oder json (Vorgabe text)
+  --format FORMAT       text, markdown, json, html, latex oder moodle (Vorgabe text)
   --help                diese Hilfe zeigen
   --version             die Version zeigen
 

@@ -11,7 +11,7 @@
 
 namespace aufgaben {
 
-enum class SheetFormat { kText, kMarkdown, kJson };
+enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
 
 // What a sheet shows and how: the settings, the selection and the format.
 struct SheetOptions {

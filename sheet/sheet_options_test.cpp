@@ -69,7 +69,8 @@ TEST(SheetOptions, Errors) {
       {{"--richtung=0,5,7"},
        "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u * w = 0 nach u1 aufgeloest wird"},
       {{"--seed=-1"}, "--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '-1'"},
-      {{"--format=pdf"}, "unbekanntes Format: 'pdf' (text, markdown oder json)"},
+      {{"--format=pdf"},
+       "unbekanntes Format: 'pdf' (text, markdown, json, html, latex oder moodle)"},
       {{"--alle=ja"}, "--alle nimmt keinen Wert"},
       {{"--zaehlen\x1b[2J"}, "unbekannte Option: '--zaehlen\\x1b[2J'"},
   };
