@@ -203,17 +203,6 @@ TEST(RunProgram, LostOutputStopsTheRunWithStatusOne) {
 namespace aufgaben {
 namespace {
 
-// Splits `text` after each line end, as a terminal hands it over.
-std::vector<std::string> typed_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size() - 1);
-    lines.emplace_back(text.substr(0, end + 1));
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 TEST(RunProgram, OddBytes) {
   using namespace std::string_literals;
   const struct {
@@ -231,7 +220,7 @@ TEST(RunProgram, OddBytes) {
   };
   for (const auto& c : cases) {
     // One Enter more, for the first pause that waits.
-    std::vector<std::string> typed = typed_lines(c.typed);
+    std::vector<std::string> typed = split_lines(c.typed);
     typed.push_back("\n");
     const Dialogue r = run(typed);
     EXPECT_EQ(r.status, 0) << c.name;
@@ -255,7 +244,7 @@ TEST(RunProgram, EndOfInputAtEveryPoint) {
   const std::string dialogue = "j\n0\n0\n0\n1\n0\n0\n-1\n1\n\nab\n\n";
   for (std::size_t cut = 0; cut <= dialogue.size(); ++cut) {
     const std::string typed = dialogue.substr(0, cut);
-    const Dialogue r = run(typed_lines(typed));
+    const Dialogue r = run(split_lines(typed));
     EXPECT_EQ(r.status, 0) << typed;
     EXPECT_LE(r.reads_at_end, 1) << typed;
     ASSERT_TRUE(r.transcript.starts_with(kStartUp)) << typed;

@@ -35,6 +35,16 @@ std::vector<std::string> ScriptedConsole::screens() const {
   return screens;
 }
 
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1);
+    lines.emplace_back(text.substr(0, end + 1));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
 std::size_t RepeatedInput::read(char* buffer, std::size_t capacity) {
   std::size_t size = 0;
   while (size < capacity && piece_ < pieces_.size()) {

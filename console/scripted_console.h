@@ -61,6 +61,10 @@ class RepeatedInput final : public InputSource {
   std::size_t offset_ = 0;
 };
 
+// Splits `text` after each line end, as a terminal hands typed lines over; a last line without
+// a line end stays a line of its own.
+std::vector<std::string> split_lines(std::string_view text);
+
 // A transcript sink that keeps everything.
 class TranscriptOutput final : public OutputSink {
  public:

@@ -31,8 +31,8 @@ bool same_bits(double a, double b) {
 bool same_bits(const aufgaben::Exercise& a, const aufgaben::Exercise& b) {
   bool same = same_bits(a.t, b.t) && same_bits(a.k, b.k);
   for (int i = 1; i <= 3; ++i) {
-    same = same && same_bits(a.u[i], b.u[i]) && same_bits(a.F[i], b.F[i]) &&
-           same_bits(a.R[i], b.R[i]);
+    same =
+        same && same_bits(a.u[i], b.u[i]) && same_bits(a.F[i], b.F[i]) && same_bits(a.R[i], b.R[i]);
   }
   return same;
 }

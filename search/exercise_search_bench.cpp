@@ -10,22 +10,12 @@
 namespace aufgaben {
 namespace {
 
-Parameters settings(Vector3 A, Vector3 w, std::int32_t lower, std::int32_t upper) {
-  Parameters p;
-  p.A = A;
-  p.w = w;
-  p.lower = lower;
-  p.upper = upper;
-  return p;
-}
-
 const Parameters kBuiltIn;
-const Parameters kWide = settings({1, 2, 3}, {-1, 5, 7}, -70, 70);
-const Parameters kSparse = settings({0, 0, 0}, {1, 40, 50}, -100, 100);
-const Parameters kNoW1 = settings({1, 2, 3}, {0, 5, 7}, -1000000, 1000000);
-const Parameters kFullRange =
-    settings({1, 2, 3}, {-1, 5, 7}, std::numeric_limits<std::int32_t>::min(),
-             std::numeric_limits<std::int32_t>::max());
+const Parameters kWide{.A = {1, 2, 3}, .w = {-1, 5, 7}, .lower = -70, .upper = 70};
+const Parameters kSparse{.A = {0, 0, 0}, .w = {1, 40, 50}, .lower = -100, .upper = 100};
+const Parameters kNoW1{.A = {1, 2, 3}, .w = {0, 5, 7}, .lower = -1000000, .upper = 1000000};
+const Parameters kFullRange{.lower = std::numeric_limits<std::int32_t>::min(),
+                            .upper = std::numeric_limits<std::int32_t>::max()};
 
 template <void (*Search)(const Parameters&, ExerciseVisitor&)>
 void count_exercises(benchmark::State& state, const Parameters& p, std::int64_t limit) {

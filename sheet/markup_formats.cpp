@@ -228,9 +228,10 @@ class LatexWriter final : public SheetWriter {
             "\\section*{"
          << kTitle << "}\n"
          << "Die Gerade $g$ hat den Aufpunkt $A" << tex_point(h.parameters.A)
-         << "$ und den Richtungsvektor $\\vec{w} = " << tex_vector(whole3(h.parameters.w))
-         << "$:\\quad $g\\colon \\vec{x} = " << tex_vector(whole3(h.parameters.A)) << " + t \\cdot "
-         << tex_vector(whole3(h.parameters.w)) << "$.\n\n"
+         << "$ und den Richtungsvektor $\\vec{w} = "
+         << tex_vector(whole_coordinates(h.parameters.w))
+         << "$:\\quad $g\\colon \\vec{x} = " << tex_vector(whole_coordinates(h.parameters.A))
+         << " + t \\cdot " << tex_vector(whole_coordinates(h.parameters.w)) << "$.\n\n"
          << about_text(h) << "\n";
   }
   void exercise(std::uint64_t n, const Exercise& e) override {
@@ -240,7 +241,7 @@ class LatexWriter final : public SheetWriter {
   }
   void begin_solutions() override { out_ << "\n\\newpage\n\\section*{Loesungen}\n"; }
   void solution(std::uint64_t n, const Exercise& e, const WorkedSolution& s) override {
-    const auto w = whole3(parameters_.w), A = whole3(parameters_.A);
+    const auto w = whole_coordinates(parameters_.w), A = whole_coordinates(parameters_.A);
     std::string distance = "\\sqrt{" + decimal(s.distance_squared) + "}";
     if (s.distance_radicand == 1) {
       distance += " = " + decimal(s.distance_factor);
@@ -270,11 +271,6 @@ class LatexWriter final : public SheetWriter {
   void end() override { out_ << "\n\\end{document}\n"; }
 
  private:
-  static std::array<WideInt, 3> whole3(const Vector3& v) {
-    return {static_cast<long long>(v[1]), static_cast<long long>(v[2]),
-            static_cast<long long>(v[3])};
-  }
-
   std::ostream& out_;
   Parameters parameters_;
 };

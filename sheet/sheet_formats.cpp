@@ -139,10 +139,7 @@ std::string task_text(const Exercise& e) {
 std::string result_text(const Exercise& e) { return join({"Fusspunkt F", coordinates(e.F)}); }
 
 std::vector<std::string> solution_steps(const Parameters& p, const WorkedSolution& s) {
-  const std::array<WideInt, 3> w{static_cast<long long>(p.w[1]), static_cast<long long>(p.w[2]),
-                                 static_cast<long long>(p.w[3])};
-  const std::array<WideInt, 3> A{static_cast<long long>(p.A[1]), static_cast<long long>(p.A[2]),
-                                 static_cast<long long>(p.A[3])};
+  const std::array<WideInt, 3> w = whole_coordinates(p.w), A = whole_coordinates(p.A);
   std::string distance = "d(R, g) = |RF| = sqrt(" + factor(s.R_minus_F[0]) + "^2 + " +
                          factor(s.R_minus_F[1]) + "^2 + " + factor(s.R_minus_F[2]) + "^2) = sqrt(" +
                          decimal(s.distance_squared) + ")";

@@ -5,10 +5,6 @@
 namespace aufgaben {
 namespace {
 
-WideInt whole(double value) { return static_cast<WideInt>(static_cast<long long>(value)); }
-
-std::array<WideInt, 3> whole(const Vector3& v) { return {whole(v[1]), whole(v[2]), whole(v[3])}; }
-
 WideInt dot(const std::array<WideInt, 3>& a, const std::array<WideInt, 3>& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
@@ -48,9 +44,9 @@ void split_square(WideInt n, WideInt& factor, WideInt& radicand) {
 }  // namespace
 
 WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise) {
-  const auto A = whole(parameters.A);
-  const auto w = whole(parameters.w);
-  const auto R = whole(exercise.R);
+  const auto A = whole_coordinates(parameters.A);
+  const auto w = whole_coordinates(parameters.w);
+  const auto R = whole_coordinates(exercise.R);
   WorkedSolution s{};
   for (int i = 0; i < 3; ++i) s.R_minus_A[i] = R[i] - A[i];
   s.R_minus_A_dot_w = dot(s.R_minus_A, w);
@@ -64,6 +60,10 @@ WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise) 
   s.distance_squared = dot(s.R_minus_F, s.R_minus_F);
   split_square(s.distance_squared, s.distance_factor, s.distance_radicand);
   return s;
+}
+
+std::array<WideInt, 3> whole_coordinates(const Vector3& v) {
+  return {static_cast<long long>(v[1]), static_cast<long long>(v[2]), static_cast<long long>(v[3])};
 }
 
 std::string decimal(WideInt value) {

@@ -31,6 +31,9 @@ struct WorkedSolution {
 // comparing the two checks the search. Coordinates must be whole 32-bit numbers, w != 0.
 WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise);
 
+// The coordinates of `v` as whole numbers (they must be whole already).
+std::array<WideInt, 3> whole_coordinates(const Vector3& v);
+
 // `value` in decimal.
 std::string decimal(WideInt value);
 
