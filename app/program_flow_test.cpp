@@ -263,22 +263,16 @@ namespace aufgaben {
 namespace {
 
 TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
-  struct CountingSink : OutputSink {
-    bool write(std::string_view bytes) override {
-      sizes.push_back(bytes.size());
-      return true;
-    }
-    std::vector<std::size_t> sizes;
-  } sink;
+  TranscriptOutput sink;
   RepeatedInput typed({{"j\n1\n2\n3\n-1\n5\n7\n-30\n30\n"}});
   ConsoleOutput output(sink);
   ConsoleInput input(typed, output);
   ASSERT_EQ(run_program(input, output), 0);
   // The start-up text and the prompts go out before the reads that wait; after that the input
   // has ended, and the listing goes out a full buffer at a time.
-  ASSERT_GT(sink.sizes.size(), 4u);
-  for (std::size_t i = 2; i + 1 < sink.sizes.size(); ++i) {
-    EXPECT_GT(sink.sizes[i], ConsoleOutput::kBufferSize - 400) << i;
+  ASSERT_GT(sink.write_sizes.size(), 4u);
+  for (std::size_t i = 2; i + 1 < sink.write_sizes.size(); ++i) {
+    EXPECT_GT(sink.write_sizes[i], ConsoleOutput::kBufferSize - 400) << i;
   }
 }
 

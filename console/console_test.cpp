@@ -50,13 +50,7 @@ TEST(ConsoleOutput, FillsTemplatesInOrder) {
 }
 
 TEST(ConsoleOutput, WritesLargeChunksOnly) {
-  struct CountingSink : OutputSink {
-    bool write(std::string_view bytes) override {
-      sizes.push_back(bytes.size());
-      return true;
-    }
-    std::vector<std::size_t> sizes;
-  } sink;
+  TranscriptOutput sink;
   ConsoleOutput output(sink);
   // Two and a half buffers of short lines: two writes of nearly a full buffer each.
   std::size_t written = 0;
@@ -64,11 +58,12 @@ TEST(ConsoleOutput, WritesLargeChunksOnly) {
     output.print("F(%.0f | %.0f | %.0f)\n", {1.0 * i, 2.0, 3.0});
     written += 12 + std::to_string(i).size();
   }
-  ASSERT_EQ(sink.sizes.size(), 2u);
-  for (std::size_t size : sink.sizes) EXPECT_GT(size, ConsoleOutput::kBufferSize - kLongestNumber);
+  ASSERT_EQ(sink.write_sizes.size(), 2u);
+  for (std::size_t size : sink.write_sizes)
+    EXPECT_GT(size, ConsoleOutput::kBufferSize - kLongestNumber);
   output.flush();
   output.write(std::string(3 * ConsoleOutput::kBufferSize, 'x'));
-  EXPECT_EQ(sink.sizes.back(), 3 * ConsoleOutput::kBufferSize);
+  EXPECT_EQ(sink.write_sizes.back(), 3 * ConsoleOutput::kBufferSize);
 }
 
 TEST(ConsoleOutput, LostOutputStaysLost) {

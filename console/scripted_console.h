@@ -65,14 +65,16 @@ class RepeatedInput final : public InputSource {
 // a line end stays a line of its own.
 std::vector<std::string> split_lines(std::string_view text);
 
-// A transcript sink that keeps everything.
+// A transcript sink that keeps everything, and the size of each write.
 class TranscriptOutput final : public OutputSink {
  public:
   bool write(std::string_view bytes) override {
     text.append(bytes);
+    write_sizes.push_back(bytes.size());
     return true;
   }
   std::string text;
+  std::vector<std::size_t> write_sizes;
 };
 
 // The console stream pair over a scripted console, as the program's entry builds it over the
