@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/line_ends.h"
 #include "console/scripted_console.h"
 
 namespace aufgaben {
@@ -102,9 +103,9 @@ TEST(RunProgram, EndOfInputAtTheQuestionListsEverything) {
 }
 
 // What is on screen each time the program waits: the number of blocks written by then.
-std::vector<int> blocks_at_each_wait(const Dialogue& r) {
+std::vector<int> blocks_at_each_wait(const std::vector<std::string>& screens) {
   std::vector<int> blocks;
-  for (const std::string& screen : r.screens) blocks.push_back(blocks_in(screen));
+  for (const std::string& screen : screens) blocks.push_back(blocks_in(screen));
   return blocks;
 }
 
@@ -124,7 +125,7 @@ TEST(RunProgram, PendingInputDecidesWhenAPauseWaits) {
   };
   for (const auto& c : cases) {
     const Dialogue r = run(c.typed);
-    std::vector<int> got = blocks_at_each_wait(r);
+    std::vector<int> got = blocks_at_each_wait(r.screens);
     got.resize(c.blocks.size());
     EXPECT_EQ(got, c.blocks) << c.name;
     EXPECT_TRUE(r.transcript.starts_with(kStartUp + kFirstBlock)) << c.name;
@@ -274,6 +275,24 @@ TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
   for (std::size_t i = 2; i + 1 < sink.write_sizes.size(); ++i) {
     EXPECT_GT(sink.write_sizes[i], ConsoleOutput::kBufferSize - 400) << i;
   }
+}
+
+}  // namespace
+}  // namespace aufgaben
+
+namespace aufgaben {
+namespace {
+
+// As the Windows program reads its console: CR LF is one line end, so n and Enter serve one
+// pause, and the dialogue is the same as with LF.
+TEST(RunProgram, WindowsLineEndsServeOnePause) {
+  ScriptedConsole console({"n\r\n", "\r\n", "\r\n"});
+  CrLfInput windows_input(console);
+  ConsoleOutput output(console);
+  ConsoleInput input(windows_input, output);
+  EXPECT_EQ(run_program(input, output), 0);
+  EXPECT_EQ(blocks_at_each_wait(console.screens()), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(console.transcript(), run({"n\n", "\n", "\n"}).transcript);
 }
 
 }  // namespace
