@@ -17,7 +17,7 @@ constexpr std::size_t kTranscriptLimit = 512 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   aufgaben::FakeTerminal terminal(
-      split_lines(std::string_view(reinterpret_cast<const char*>(data), size)));
+      aufgaben::split_lines(std::string_view(reinterpret_cast<const char*>(data), size)));
   terminal.console.fail_output_beyond(kTranscriptLimit);
   const int status = aufgaben::run_program(terminal.input, terminal.output);
   const std::string& transcript = terminal.console.transcript();
