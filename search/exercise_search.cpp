@@ -16,12 +16,15 @@
 //    F + k+*u or F + k-*u in the range are visited; each of these two gives a box of u.
 // t again: for one such k the t whose box meets the plane u.w = 0 (with real u) form an
 //    interval, found by minimising a convex function of t. Other t are skipped unseen.
-// u2: within a box, u2 must let -w2*u2 lie in w1*[u1 window] + w3*[u3 window].
-// u3: u1 = (-w2*u2 - w3*u3)/w1 is whole exactly when w3*u3 = -w2*u2 (mod |w1|); those u3 form
-//    a progression with step |w1|/gcd(w1, w3), whose first member follows from a modular
-//    inverse.
-// Every (t, u2, u3) reached this way delivers at least one exercise, so the work grows with the
-// exercises, apart from u2 values whose u3 window holds no member of the progression.
+// u: the whole u of a box on the plane u.w = 0 are found in ascending (u2, u3) order in one of
+//    two ways, whichever has less to try:
+//    - by u2: -w2*u2 must lie in w1*[u1 window] + w3*[u3 window], and w3*u3 = -w2*u2 must be
+//      solvable modulo |w1|, which holds for u2 of one progression; for each such u2 the u3
+//      with a whole u1 form a progression found by a modular inverse;
+//    - by lines: when few u3 (or few u1) can occur, each of them fixes a line of solutions whose
+//      u2 form a progression, and the few lines are merged in (u2, u3) order.
+//    Every u reached delivers at least one exercise; what is tried in vain is bounded by the
+//    cheaper of the two ways.
 //
 // All of it is exact: values stay below 2^100 in 128-bit integers.
 
@@ -69,6 +72,8 @@ struct Interval {
   bool empty() const { return lo > hi; }
   bool contains(Int x) const { return lo <= x && x <= hi; }
   Interval operator&(const Interval& o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+  // The sums of a member of each (both non-empty).
+  Interval operator+(const Interval& o) const { return {lo + o.lo, hi + o.hi}; }
 };
 
 // The whole x with lo <= a*x <= hi.
@@ -135,6 +140,52 @@ Int inverse_mod(Int a, Int m) {
   return mod(s0, m);
 }
 
+// Whole numbers first, first + step, ... up to last.
+struct Progression {
+  Int first = 1;
+  Int last = 0;
+  Int step = 1;
+
+  bool empty() const { return first > last; }
+};
+
+// The whole solutions of a*x + b*y = e (b != 0) with x and y in given windows: the x form a
+// progression, since a*x = e must hold modulo |b|. The congruence is solved once per (a, b).
+class LinearPair {
+ public:
+  LinearPair() = default;
+  LinearPair(Int a, Int b) : a_(a), b_(b), modulus_(b < 0 ? -b : b) {
+    const Int a_mod = mod(a, modulus_);
+    gcd_ = std::gcd(static_cast<std::int64_t>(a_mod), static_cast<std::int64_t>(modulus_));
+    step_ = modulus_ / gcd_;
+    inverse_ = inverse_mod(a_mod / gcd_, step_);
+  }
+
+  // The e for which solutions exist at all are the multiples of this.
+  Int solvable_step(Int coefficient) const {
+    // a*x = e (mod |b|) needs gcd | e; with e = -coefficient*z that holds for z in steps of:
+    const Int c = mod(coefficient, gcd_);
+    return gcd_ / std::gcd(static_cast<std::int64_t>(c), static_cast<std::int64_t>(gcd_));
+  }
+
+  // The x in `xs` with y = (e - a*x) / b whole and in `ys`.
+  Progression solve(Int e, const Interval& xs, const Interval& ys) const {
+    const Int e_mod = mod(e, modulus_);
+    if (e_mod % gcd_ != 0 || xs.empty() || ys.empty()) return {};
+    const Interval by = scaled(b_, ys);  // b*y
+    const Interval x = xs & solve_linear(a_, e - by.hi, e - by.lo);
+    if (x.empty()) return {};
+    const Int residue = mod(e_mod / gcd_ * inverse_, step_);
+    return {x.lo + mod(residue - x.lo, step_), x.hi, step_};
+  }
+
+  // y for a solution x.
+  Int other(Int e, Int x) const { return (e - a_ * x) / b_; }
+
+ private:
+  Int a_ = 0, b_ = 1, modulus_ = 1, gcd_ = 1, step_ = 1, inverse_ = 0;
+};
+
 class Search {
  public:
   Search(const Parameters& parameters, ExerciseVisitor& visitor)
@@ -163,12 +214,12 @@ class Search {
     if (std::max<Int>(L_, 1) <= U_) k_near_[k_count_++] = std::max<Int>(L_, 1);
     if (std::min<Int>(U_, -1) >= L_) k_near_[k_count_++] = std::min<Int>(U_, -1);
 
-    const std::int64_t m = static_cast<std::int64_t>(w_[0] < 0 ? -w_[0] : w_[0]);
-    const std::int64_t w3 = static_cast<std::int64_t>(mod(w_[2], m));
-    modulus_ = m;
-    gcd_ = std::gcd(w3, m);
-    step_ = m / gcd_;
-    inverse_ = inverse_mod(w3 / gcd_, step_);
+    // w3*u3 + w1*u1 = c for the scan by u2; w2*u2 + w1*u1 = -w3*u3 for lines of fixed u3;
+    // w2*u2 + w3*u3 = -w1*u1 for lines of fixed u1.
+    u3_for_u2_ = LinearPair(w_[2], w_[0]);
+    u2_step_ = u3_for_u2_.solvable_step(w_[1]);
+    u2_for_u3_ = LinearPair(w_[1], w_[0]);
+    if (w_[2] != 0) u2_for_u1_ = LinearPair(w_[1], w_[2]);
 
     IntervalUnion t_values;
     for (int b = 0; b < k_count_; ++b) {
@@ -185,10 +236,11 @@ class Search {
  private:
   // The box of directions u for which F + k*u lies in the range, for one k nearest to 0.
   struct Box {
-    std::array<Interval, 3> u;
-    Interval w1u1;  // w1 * (u1 window)
-    Interval u2;    // the u2 that can reach the plane u.w = 0 inside the box
+    std::array<Interval, 3> u;      // the windows of u1, u2, u3
+    std::array<Interval, 3> reach;  // the part of each window that the plane u.w = 0 reaches
   };
+
+  static Int size(const Interval& i) { return i.empty() ? 0 : i.hi - i.lo + 1; }
 
   // A convex function of t that is <= 0 exactly when, for this k, the box of u (with real
   // coordinates, scaled by |k|) is non-empty and meets the plane u.w = 0.
@@ -261,52 +313,114 @@ class Search {
 
   bool visit_t(Int t) {
     for (int i = 0; i < 3; ++i) F_[i] = x_[i] + t * w_[i];
-    std::array<Box, 2> boxes;
-    std::array<bool, 2> open{false, false};
-    IntervalUnion u2_values;
+    box_count_ = 0;
     for (int b = 0; b < k_count_; ++b) {
       if (!t_feasible_[b].contains(t)) continue;
-      Box& box = boxes[static_cast<std::size_t>(b)];
+      Box box;
       bool non_empty = true;
       for (int i = 0; i < 3; ++i) {
         box.u[i] = Interval{L_, U_} & solve_linear(k_near_[b], L_ - F_[i], U_ - F_[i]);
         non_empty = non_empty && !box.u[i].empty();
       }
       if (!non_empty) continue;
-      box.w1u1 = scaled(w_[0], box.u[0]);
-      const Interval w3u3 = scaled(w_[2], box.u[2]);
-      // w2*u2 = -(w1*u1 + w3*u3)
-      box.u2 = box.u[1] & solve_linear(w_[1], -(box.w1u1.hi + w3u3.hi), -(box.w1u1.lo + w3u3.lo));
-      open[static_cast<std::size_t>(b)] = !box.u2.empty();
-      if (open[static_cast<std::size_t>(b)]) u2_values.add(box.u2);
+      // Each coordinate's window as far as the plane u.w = 0 can reach it inside the box.
+      for (int i = 0; i < 3; ++i) {
+        const Interval others = scaled(w_[(i + 1) % 3], box.u[(i + 1) % 3]) +
+                                scaled(w_[(i + 2) % 3], box.u[(i + 2) % 3]);
+        box.reach[i] = box.u[i] & solve_linear(w_[i], -others.hi, -others.lo);
+      }
+      if (!box.reach[1].empty()) boxes_[box_count_++] = box;
+    }
+    if (box_count_ == 0) return true;
+
+    // What each way has to try.
+    IntervalUnion u2_values;
+    Int by_u2 = 0, by_u3 = 0, by_u1 = w_[2] != 0 ? 0 : kUnbounded;
+    for (int b = 0; b < box_count_; ++b) {
+      u2_values.add(boxes_[b].reach[1]);
+      by_u3 += size(boxes_[b].reach[2]);
+      by_u1 += size(boxes_[b].reach[0]);
+    }
+    for (const Interval& u2s : u2_values) by_u2 += size(u2s) / u2_step_ + 1;
+    if (std::min(by_u3, by_u1) < by_u2 && std::min(by_u3, by_u1) <= kMaxLines) {
+      return visit_lines(t, by_u3 <= by_u1 ? 2 : 0);
     }
     for (const Interval& u2s : u2_values) {
-      for (Int u2 = u2s.lo; u2 <= u2s.hi; ++u2) {
-        if (!visit_u2(t, u2, boxes, open)) return false;
+      for (Int u2 = u2s.lo + mod(-u2s.lo, u2_step_); u2 <= u2s.hi; u2 += u2_step_) {
+        if (!visit_u2(t, u2)) return false;
       }
     }
     return true;
   }
 
-  bool visit_u2(Int t, Int u2, const std::array<Box, 2>& boxes, const std::array<bool, 2>& open) {
+  // All u with this u2, in ascending u3.
+  bool visit_u2(Int t, Int u2) {
     const Int c = -w_[1] * u2;  // = w1*u1 + w3*u3
-    const Int c_mod = mod(c, modulus_);
-    if (c_mod % gcd_ != 0) return true;
-    // u3 = residue (mod step) makes w3*u3 = c (mod |w1|).
-    const Int residue = mod(static_cast<Int>(c_mod / gcd_) * inverse_, step_);
-    IntervalUnion u3_values;
-    for (std::size_t b = 0; b < 2; ++b) {
-      if (!open[b] || !boxes[b].u2.contains(u2)) continue;
-      // w1*u1 = c - w3*u3 must lie in w1 * (u1 window)
-      u3_values.add(boxes[b].u[2] &
-                    solve_linear(w_[2], c - boxes[b].w1u1.hi, c - boxes[b].w1u1.lo));
+    Progression found[2];
+    int count = 0;
+    for (int b = 0; b < box_count_; ++b) {
+      const Box& box = boxes_[b];
+      if (!box.reach[1].contains(u2)) continue;
+      const Progression p = u3_for_u2_.solve(c, box.reach[2], box.u[0]);
+      if (!p.empty()) found[count++] = p;
     }
-    for (const Interval& u3s : u3_values) {
-      for (Int u3 = u3s.lo + mod(residue - u3s.lo, step_); u3 <= u3s.hi; u3 += step_) {
-        if (!visit_u(t, (c - w_[2] * u3) / w_[0], u2, u3)) return false;
+    // Both progressions share residue and step: their union is one, over the merged windows.
+    if (count == 2 && found[1].first < found[0].first) std::swap(found[0], found[1]);
+    if (count == 2 && found[1].first <= found[0].last + found[0].step) {
+      found[0].last = std::max(found[0].last, found[1].last);
+      count = 1;
+    }
+    for (int i = 0; i < count; ++i) {
+      for (Int u3 = found[i].first; u3 <= found[i].last; u3 += found[i].step) {
+        if (!visit_u(t, u3_for_u2_.other(c, u3), u2, u3)) return false;
       }
     }
     return true;
+  }
+
+  // One line of solutions: `fixed` is u3 (axis 2) or u1 (axis 0), its u2 run along `u2s`.
+  struct Line {
+    Progression u2s;
+    Int fixed;
+  };
+
+  // All u of the boxes through lines of fixed u3 (axis 2) or fixed u1 (axis 0), merged in
+  // ascending (u2, u3).
+  bool visit_lines(Int t, int axis) {
+    const LinearPair& pair = axis == 2 ? u2_for_u3_ : u2_for_u1_;
+    const int other_axis = axis == 2 ? 0 : 2;
+    int count = 0;
+    for (int b = 0; b < box_count_; ++b) {
+      const Box& box = boxes_[b];
+      for (Int v = box.reach[axis].lo; v <= box.reach[axis].hi; ++v) {
+        const Progression u2s = pair.solve(-w_[axis] * v, box.reach[1], box.u[other_axis]);
+        if (!u2s.empty()) lines_[count++] = {u2s, v};
+      }
+    }
+    auto u3_of = [&](const Line& line) {
+      return axis == 2 ? line.fixed : pair.other(-w_[0] * line.fixed, line.u2s.first);
+    };
+    while (true) {
+      int best = -1;
+      for (int i = 0; i < count; ++i) {
+        if (lines_[i].u2s.empty()) continue;
+        if (best < 0 || lines_[i].u2s.first < lines_[best].u2s.first ||
+            (lines_[i].u2s.first == lines_[best].u2s.first &&
+             u3_of(lines_[i]) < u3_of(lines_[best]))) {
+          best = i;
+        }
+      }
+      if (best < 0) return true;
+      const Int u2 = lines_[best].u2s.first, u3 = u3_of(lines_[best]);
+      const Int u1 = axis == 0 ? lines_[best].fixed : pair.other(-w_[2] * u3, u2);
+      // The same u may lie in both boxes: take it once.
+      for (int i = 0; i < count; ++i) {
+        if (!lines_[i].u2s.empty() && lines_[i].u2s.first == u2 && u3_of(lines_[i]) == u3) {
+          lines_[i].u2s.first += lines_[i].u2s.step;
+        }
+      }
+      if (!visit_u(t, u1, u2, u3)) return false;
+    }
   }
 
   bool visit_u(Int t, Int u1, Int u2, Int u3) {
@@ -354,10 +468,14 @@ class Search {
   std::array<Int, 2> k_near_{};
   int k_count_ = 0;
   std::array<Interval, 2> t_feasible_{};
-  Int modulus_ = 1;  // |w1|
-  Int gcd_ = 1;      // gcd(w3, |w1|)
-  Int step_ = 1;     // |w1| / gcd
-  Int inverse_ = 0;  // of w3/gcd modulo step
+  LinearPair u3_for_u2_;  // a whole u1 for a given u2
+  Int u2_step_ = 1;       // the u2 for which some u3 gives a whole u1 are its multiples
+  LinearPair u2_for_u3_;  // lines of fixed u3
+  LinearPair u2_for_u1_;  // lines of fixed u1 (when w3 != 0)
+  std::array<Box, 2> boxes_;
+  int box_count_ = 0;
+  static constexpr int kMaxLines = 256;
+  std::array<Line, 2 * kMaxLines> lines_;
   std::array<Int, 3> F_{};
 };
 

@@ -14,6 +14,10 @@ const Parameters kBuiltIn;
 const Parameters kWide{.A = {1, 2, 3}, .w = {-1, 5, 7}, .lower = -70, .upper = 70};
 const Parameters kSparse{.A = {0, 0, 0}, .w = {1, 40, 50}, .lower = -100, .upper = 100};
 const Parameters kNoW1{.A = {1, 2, 3}, .w = {0, 5, 7}, .lower = -1000000, .upper = 1000000};
+const Parameters kSparseWide{.A = {0, 2, 3},
+                             .w = {-2147483648.0, 1, -999999991},
+                             .lower = std::numeric_limits<std::int32_t>::min(),
+                             .upper = 10};
 const Parameters kFullRange{.lower = std::numeric_limits<std::int32_t>::min(),
                             .upper = std::numeric_limits<std::int32_t>::max()};
 
@@ -47,6 +51,7 @@ void register_all() {
       // The literal enumeration would take ages on these two.
       {"w1_zero_range_1e6", &kNoW1, kAll, false},
       {"full_range_first_exercise", &kFullRange, 1, false},
+      {"sparse_directions_wide_first_1000", &kSparseWide, 1000, false},
   };
   for (const Case& c : cases) {
     benchmark::RegisterBenchmark(

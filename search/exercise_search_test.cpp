@@ -252,3 +252,46 @@ TEST(ExerciseSearch, ExactBeyondDoublePrecision) {
 
 }  // namespace
 }  // namespace aufgaben
+
+namespace aufgaben {
+namespace {
+
+// Exact check of one delivered exercise, in 128-bit integers.
+bool is_exact_exercise(const Parameters& p, const Exercise& e) {
+  __extension__ typedef __int128 Wide;
+  const auto whole = [](double v) { return static_cast<Wide>(static_cast<long long>(v)); };
+  const Wide L = p.lower, U = p.upper, t = whole(e.t), k = whole(e.k);
+  Wide dot = 0;
+  bool in_range = t != 0 && k != 0 && L <= t && t <= U && L <= k && k <= U;
+  for (int i = 1; i <= 3; ++i) {
+    const Wide F = whole(p.A[i]) + t * whole(p.w[i]), u = whole(e.u[i]), R = F + k * u;
+    in_range = in_range && whole(e.F[i]) == F && whole(e.R[i]) == R && L <= F && F <= U && L <= u &&
+               u <= U && L <= R && R <= U;
+    dot += u * whole(p.w[i]);
+  }
+  return in_range && dot == 0;
+}
+
+// Few whole directions on a huge plane section: |w1| = 2^31 and only a handful of u3 can occur.
+// The exercises arrive at once instead of after a scan through two billion u2.
+TEST(ExerciseSearch, SparseDirectionsOnAWideRange) {
+  const Parameters cases[] = {
+      make({1, INT32_MIN, 3}, {INT32_MIN, 1, -999999991}, INT32_MIN, 10),
+      make({0, 2, 3}, {INT32_MIN, 1, -999999991}, INT32_MIN, 10),
+      make({1, 25, INT32_MIN}, {-1, 25, INT32_MIN}, -999999999, 10),
+  };
+  for (const Parameters& p : cases) {
+    const std::vector<Exercise> first = collect(search_exercises, p, 5000);
+    EXPECT_EQ(first.size(), 5000u) << p;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      ASSERT_TRUE(is_exact_exercise(p, first[i])) << p << ": " << first[i];
+      if (i > 0) {
+        const auto key = [](const Exercise& e) { return std::tuple(e.t, e.u[2], e.u[3], e.k); };
+        ASSERT_LT(key(first[i - 1]), key(first[i])) << p << ": " << first[i];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aufgaben
