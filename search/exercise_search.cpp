@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 // How the search avoids visiting (U - L + 1)^4 candidates:
 //
@@ -378,49 +379,56 @@ class Search {
     return true;
   }
 
-  // One line of solutions: `fixed` is u3 (axis 2) or u1 (axis 0), its u2 run along `u2s`.
+  // One line of solutions: `fixed` is u3 (axis 2) or u1 (axis 0), its u2 run along `u2s`, and
+  // `u3` is the u3 at the first of them.
   struct Line {
     Progression u2s;
     Int fixed;
+    Int u3;
   };
 
   // All u of the boxes through lines of fixed u3 (axis 2) or fixed u1 (axis 0), merged in
-  // ascending (u2, u3).
+  // ascending (u2, u3) through a heap of the lines' next solutions.
   bool visit_lines(Int t, int axis) {
     const LinearPair& pair = axis == 2 ? u2_for_u3_ : u2_for_u1_;
     const int other_axis = axis == 2 ? 0 : 2;
-    int count = 0;
+    auto u3_at = [&](const Line& line) {
+      return axis == 2 ? line.fixed : pair.other(-w_[0] * line.fixed, line.u2s.first);
+    };
+    // std heaps put the largest first: order by the reverse of (u2, u3).
+    auto later = [](const Line& a, const Line& b) {
+      return a.u2s.first != b.u2s.first ? a.u2s.first > b.u2s.first : a.u3 > b.u3;
+    };
+    lines_.clear();
     for (int b = 0; b < box_count_; ++b) {
       const Box& box = boxes_[b];
       for (Int v = box.reach[axis].lo; v <= box.reach[axis].hi; ++v) {
-        const Progression u2s = pair.solve(-w_[axis] * v, box.reach[1], box.u[other_axis]);
-        if (!u2s.empty()) lines_[count++] = {u2s, v};
+        Line line{pair.solve(-w_[axis] * v, box.reach[1], box.u[other_axis]), v, 0};
+        if (line.u2s.empty()) continue;
+        line.u3 = u3_at(line);
+        lines_.push_back(line);
       }
     }
-    auto u3_of = [&](const Line& line) {
-      return axis == 2 ? line.fixed : pair.other(-w_[0] * line.fixed, line.u2s.first);
-    };
-    while (true) {
-      int best = -1;
-      for (int i = 0; i < count; ++i) {
-        if (lines_[i].u2s.empty()) continue;
-        if (best < 0 || lines_[i].u2s.first < lines_[best].u2s.first ||
-            (lines_[i].u2s.first == lines_[best].u2s.first &&
-             u3_of(lines_[i]) < u3_of(lines_[best]))) {
-          best = i;
+    std::make_heap(lines_.begin(), lines_.end(), later);
+    while (!lines_.empty()) {
+      const Line next = lines_.front();
+      const Int u1 = axis == 0 ? next.fixed : pair.other(-w_[2] * next.u3, next.u2s.first);
+      // Advance every line at this u: the same u may lie in both boxes.
+      while (!lines_.empty() && lines_.front().u2s.first == next.u2s.first &&
+             lines_.front().u3 == next.u3) {
+        std::pop_heap(lines_.begin(), lines_.end(), later);
+        Line& advanced = lines_.back();
+        advanced.u2s.first += advanced.u2s.step;
+        if (advanced.u2s.empty()) {
+          lines_.pop_back();
+        } else {
+          advanced.u3 = u3_at(advanced);
+          std::push_heap(lines_.begin(), lines_.end(), later);
         }
       }
-      if (best < 0) return true;
-      const Int u2 = lines_[best].u2s.first, u3 = u3_of(lines_[best]);
-      const Int u1 = axis == 0 ? lines_[best].fixed : pair.other(-w_[2] * u3, u2);
-      // The same u may lie in both boxes: take it once.
-      for (int i = 0; i < count; ++i) {
-        if (!lines_[i].u2s.empty() && lines_[i].u2s.first == u2 && u3_of(lines_[i]) == u3) {
-          lines_[i].u2s.first += lines_[i].u2s.step;
-        }
-      }
-      if (!visit_u(t, u1, u2, u3)) return false;
+      if (!visit_u(t, u1, next.u2s.first, next.u3)) return false;
     }
+    return true;
   }
 
   bool visit_u(Int t, Int u1, Int u2, Int u3) {
@@ -474,8 +482,9 @@ class Search {
   LinearPair u2_for_u1_;  // lines of fixed u1 (when w3 != 0)
   std::array<Box, 2> boxes_;
   int box_count_ = 0;
-  static constexpr int kMaxLines = 256;
-  std::array<Line, 2 * kMaxLines> lines_;
+  // Lines are merged only while they are few: at most 160 KiB of them.
+  static constexpr int kMaxLines = 2048;
+  std::vector<Line> lines_;
   std::array<Int, 3> F_{};
 };
 
