@@ -36,26 +36,17 @@ __extension__ typedef __int128 Int;
 
 constexpr Int kUnbounded = Int{1} << 100;
 
-Int floor_div(Int a, Int b) {
-  Int q = a / b;
+// Division rounding down and up, for the 128-bit bounds and the 64-bit exercise path alike.
+template <typename T>
+T floor_div(T a, T b) {
+  T q = a / b;
   if (a % b != 0 && ((a < 0) != (b < 0))) --q;
   return q;
 }
 
-Int ceil_div(Int a, Int b) {
-  Int q = a / b;
-  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
-  return q;
-}
-
-std::int64_t floor_div64(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
-std::int64_t ceil_div64(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
+template <typename T>
+T ceil_div(T a, T b) {
+  T q = a / b;
   if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
   return q;
 }
@@ -162,9 +153,9 @@ class LinearPair {
     inverse_ = inverse_mod(a_mod / gcd_, step_);
   }
 
-  // The e for which solutions exist at all are the multiples of this.
+  // Solutions need gcd(a, b) | e. For e = -coefficient * z that holds exactly for the z that
+  // are multiples of the step returned.
   Int solvable_step(Int coefficient) const {
-    // a*x = e (mod |b|) needs gcd | e; with e = -coefficient*z that holds for z in steps of:
     const Int c = mod(coefficient, gcd_);
     return gcd_ / std::gcd(static_cast<std::int64_t>(c), static_cast<std::int64_t>(gcd_));
   }
@@ -293,7 +284,7 @@ class Search {
     // {t : f(t) <= 0} is an interval around `found`; bisect for its two ends.
     Int a = range.lo, b = found;  // first feasible t lies in [a, b]
     while (a < b) {
-      const Int mid = floor_div(a + b, 2);
+      const Int mid = floor_div(a + b, Int{2});
       if (f(mid) <= 0) {
         b = mid;
       } else {
@@ -302,7 +293,7 @@ class Search {
     }
     Int c = found, d = range.hi;  // last feasible t lies in [c, d]
     while (c < d) {
-      const Int mid = ceil_div(c + d, 2);
+      const Int mid = ceil_div(c + d, Int{2});
       if (f(mid) <= 0) {
         c = mid;
       } else {
@@ -440,11 +431,11 @@ class Search {
     for (int i = 0; i < 3; ++i) {
       const std::int64_t F = static_cast<std::int64_t>(F_[i]);
       if (u[i] > 0) {
-        k_lo = std::max(k_lo, ceil_div64(L - F, u[i]));
-        k_hi = std::min(k_hi, floor_div64(U - F, u[i]));
+        k_lo = std::max(k_lo, ceil_div<std::int64_t>(L - F, u[i]));
+        k_hi = std::min(k_hi, floor_div<std::int64_t>(U - F, u[i]));
       } else if (u[i] < 0) {
-        k_lo = std::max(k_lo, ceil_div64(F - U, -u[i]));
-        k_hi = std::min(k_hi, floor_div64(F - L, -u[i]));
+        k_lo = std::max(k_lo, ceil_div<std::int64_t>(F - U, -u[i]));
+        k_hi = std::min(k_hi, floor_div<std::int64_t>(F - L, -u[i]));
       }
     }
 

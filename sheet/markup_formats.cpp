@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kTitle = "Aufgabenblatt: Lot von einem Punkt auf eine Gerade";
 
-std::string whole(double value) { return decimal(static_cast<long long>(value)); }
-
 // A coordinate of a drawing, to two decimals.
 std::string fixed(double value) {
   char text[32];
@@ -148,14 +146,7 @@ std::string tex_vector(const std::array<WideInt, 3>& v) {
 }
 
 std::string tex_point(const Vector3& v) {
-  return "(" + whole(v[1]) + " \\mid " + whole(v[2]) + " \\mid " + whole(v[3]) + ")";
-}
-
-std::string tex_factor(WideInt v) { return v < 0 ? "(" + decimal(v) + ")" : decimal(v); }
-
-std::string tex_dot(const std::array<WideInt, 3>& a, const std::array<WideInt, 3>& b) {
-  return tex_factor(a[0]) + " \\cdot " + tex_factor(b[0]) + " + " + tex_factor(a[1]) + " \\cdot " +
-         tex_factor(b[1]) + " + " + tex_factor(a[2]) + " \\cdot " + tex_factor(b[2]);
+  return "(" + whole_text(v[1]) + " \\mid " + whole_text(v[2]) + " \\mid " + whole_text(v[3]) + ")";
 }
 
 std::string tex_straight(const Point2& a, const Point2& b) {
@@ -242,28 +233,22 @@ class LatexWriter final : public SheetWriter {
   void begin_solutions() override { out_ << "\n\\newpage\n\\section*{Loesungen}\n"; }
   void solution(std::uint64_t n, const Exercise& e, const WorkedSolution& s) override {
     const auto w = whole_coordinates(parameters_.w), A = whole_coordinates(parameters_.A);
-    std::string distance = "\\sqrt{" + decimal(s.distance_squared) + "}";
-    if (s.distance_radicand == 1) {
-      distance += " = " + decimal(s.distance_factor);
-    } else if (s.distance_factor != 1 && s.distance_radicand != 0) {
-      distance +=
-          " = " + decimal(s.distance_factor) + "\\sqrt{" + decimal(s.distance_radicand) + "}";
-    }
     out_ << "\n\\subsection*{Loesung zu Aufgabe " << n << "}\n"
          << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n"
          << "\\vec{R} - \\vec{A} &= " << tex_vector(s.R_minus_A) << "\\\\\n"
-         << "(\\vec{R} - \\vec{A}) \\cdot \\vec{w} &= " << tex_dot(s.R_minus_A, w) << " = "
-         << decimal(s.R_minus_A_dot_w) << "\\\\\n"
-         << "\\vec{w} \\cdot \\vec{w} &= " << tex_factor(w[0]) << "^2 + " << tex_factor(w[1])
-         << "^2 + " << tex_factor(w[2]) << "^2 = " << decimal(s.w_dot_w) << "\\\\\n"
+         << "(\\vec{R} - \\vec{A}) \\cdot \\vec{w} &= " << dot_text(s.R_minus_A, w, " \\cdot ")
+         << " = " << decimal(s.R_minus_A_dot_w) << "\\\\\n"
+         << "\\vec{w} \\cdot \\vec{w} &= " << squares_text(w) << " = " << decimal(s.w_dot_w)
+         << "\\\\\n"
          << "t &= \\frac{(\\vec{R} - \\vec{A}) \\cdot \\vec{w}}{\\vec{w} \\cdot \\vec{w}} = \\frac{"
          << decimal(s.R_minus_A_dot_w) << "}{" << decimal(s.w_dot_w) << "} = " << decimal(s.t)
          << "\\\\\n"
          << "\\vec{F} &= \\vec{A} + t \\cdot \\vec{w} = " << tex_vector(A) << " + "
-         << tex_factor(s.t) << " \\cdot " << tex_vector(w) << " = " << tex_vector(s.F) << "\\\\\n"
-         << "\\text{Probe: } (\\vec{R} - \\vec{F}) \\cdot \\vec{w} &= " << tex_dot(s.R_minus_F, w)
-         << " = " << decimal(s.check) << "\\\\\n"
-         << "d(R, g) &= |\\overrightarrow{RF}| = " << distance << "\n\\end{align*}\n"
+         << factor_text(s.t) << " \\cdot " << tex_vector(w) << " = " << tex_vector(s.F) << "\\\\\n"
+         << "\\text{Probe: } (\\vec{R} - \\vec{F}) \\cdot \\vec{w} &= "
+         << dot_text(s.R_minus_F, w, " \\cdot ") << " = " << decimal(s.check) << "\\\\\n"
+         << "d(R, g) &= |\\overrightarrow{RF}| = " << root_text(s, "\\sqrt{", "}", "")
+         << "\n\\end{align*}\n"
          << "Fusspunkt $F" << tex_point(e.F) << "$\n\\end{minipage}\\hfill\n"
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
          << tex_sketch(parameters_, e) << "\\end{minipage}\n";
@@ -324,7 +309,9 @@ class MoodleWriter final : public SheetWriter {
 
  private:
   // A cloze field that accepts exactly `value`.
-  static std::string numerical(double value) { return "{1:NUMERICAL:=" + whole(value) + ":0}"; }
+  static std::string numerical(double value) {
+    return "{1:NUMERICAL:=" + whole_text(value) + ":0}";
+  }
 
   std::ostream& out_;
   Parameters parameters_;

@@ -8,17 +8,10 @@
 namespace aufgaben {
 namespace {
 
-std::string number(double value) { return decimal(static_cast<long long>(value)); }
-
 std::string join(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text += part;
   return text;
-}
-
-// A factor in a product: negative numbers in parentheses.
-std::string factor(WideInt value) {
-  return value < 0 ? join({"(", decimal(value), ")"}) : decimal(value);
 }
 
 std::string coordinates(const std::array<WideInt, 3>& v) {
@@ -79,7 +72,7 @@ class MarkdownWriter final : public SheetWriter {
 };
 
 std::string json_array(const Vector3& v) {
-  return join({"[", number(v[1]), ",", number(v[2]), ",", number(v[3]), "]"});
+  return join({"[", whole_text(v[1]), ",", whole_text(v[2]), ",", whole_text(v[3]), "]"});
 }
 
 // One JSON object per line and exercise, for scripts.
@@ -95,10 +88,10 @@ class JsonWriter final : public SheetWriter {
     const WorkedSolution s = work_out(parameters_, e);
     out_ << "{\"nummer\":" << n;
     if (seed_) out_ << ",\"seed\":" << *seed_;
-    out_ << ",\"t\":" << number(e.t) << ",\"u\":" << json_array(e.u) << ",\"k\":" << number(e.k)
-         << ",\"A\":" << json_array(parameters_.A) << ",\"w\":" << json_array(parameters_.w)
-         << ",\"R\":" << json_array(e.R) << ",\"F\":" << json_array(e.F)
-         << ",\"d2\":" << decimal(s.distance_squared) << "}\n";
+    out_ << ",\"t\":" << whole_text(e.t) << ",\"u\":" << json_array(e.u)
+         << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(parameters_.A)
+         << ",\"w\":" << json_array(parameters_.w) << ",\"R\":" << json_array(e.R)
+         << ",\"F\":" << json_array(e.F) << ",\"d2\":" << decimal(s.distance_squared) << "}\n";
   }
   bool has_solution_section() const override { return false; }
   void solution(std::uint64_t, const Exercise&, const WorkedSolution&) override {}
@@ -111,8 +104,14 @@ class JsonWriter final : public SheetWriter {
 
 }  // namespace
 
+std::string whole_text(double value) { return decimal(static_cast<long long>(value)); }
+
+std::string factor_text(WideInt value) {
+  return value < 0 ? join({"(", decimal(value), ")"}) : decimal(value);
+}
+
 std::string coordinates(const Vector3& v) {
-  return join({"(", number(v[1]), " | ", number(v[2]), " | ", number(v[3]), ")"});
+  return join({"(", whole_text(v[1]), " | ", whole_text(v[2]), " | ", whole_text(v[3]), ")"});
 }
 
 std::string line_g_text(const Parameters& p) {
@@ -138,32 +137,41 @@ std::string task_text(const Exercise& e) {
 
 std::string result_text(const Exercise& e) { return join({"Fusspunkt F", coordinates(e.F)}); }
 
+std::string dot_text(const std::array<WideInt, 3>& a, const std::array<WideInt, 3>& b,
+                     std::string_view times) {
+  return join({factor_text(a[0]), times, factor_text(b[0]), " + ", factor_text(a[1]), times,
+               factor_text(b[1]), " + ", factor_text(a[2]), times, factor_text(b[2])});
+}
+
+std::string squares_text(const std::array<WideInt, 3>& v) {
+  return join({factor_text(v[0]), "^2 + ", factor_text(v[1]), "^2 + ", factor_text(v[2]), "^2"});
+}
+
+std::string root_text(const WorkedSolution& s, std::string_view open, std::string_view close,
+                      std::string_view times) {
+  std::string text = join({open, decimal(s.distance_squared), close});
+  if (s.distance_radicand == 1) {
+    text += join({" = ", decimal(s.distance_factor)});
+  } else if (s.distance_factor != 1 && s.distance_radicand != 0) {
+    text +=
+        join({" = ", decimal(s.distance_factor), times, open, decimal(s.distance_radicand), close});
+  }
+  return text;
+}
+
 std::vector<std::string> solution_steps(const Parameters& p, const WorkedSolution& s) {
   const std::array<WideInt, 3> w = whole_coordinates(p.w), A = whole_coordinates(p.A);
-  std::string distance = "d(R, g) = |RF| = sqrt(" + factor(s.R_minus_F[0]) + "^2 + " +
-                         factor(s.R_minus_F[1]) + "^2 + " + factor(s.R_minus_F[2]) + "^2) = sqrt(" +
-                         decimal(s.distance_squared) + ")";
-  if (s.distance_radicand == 1) {
-    distance += " = " + decimal(s.distance_factor);
-  } else if (s.distance_factor != 1 && s.distance_radicand != 0) {
-    distance +=
-        " = " + decimal(s.distance_factor) + " * sqrt(" + decimal(s.distance_radicand) + ")";
-  }
   return {
       "R - A = " + coordinates(s.R_minus_A),
-      "(R - A) * w = " + factor(s.R_minus_A[0]) + " * " + factor(w[0]) + " + " +
-          factor(s.R_minus_A[1]) + " * " + factor(w[1]) + " + " + factor(s.R_minus_A[2]) + " * " +
-          factor(w[2]) + " = " + decimal(s.R_minus_A_dot_w),
-      "w * w = " + factor(w[0]) + "^2 + " + factor(w[1]) + "^2 + " + factor(w[2]) +
-          "^2 = " + decimal(s.w_dot_w),
+      "(R - A) * w = " + dot_text(s.R_minus_A, w, " * ") + " = " + decimal(s.R_minus_A_dot_w),
+      "w * w = " + squares_text(w) + " = " + decimal(s.w_dot_w),
       "t = ((R - A) * w) / (w * w) = " + decimal(s.R_minus_A_dot_w) + " / " + decimal(s.w_dot_w) +
           " = " + decimal(s.t),
-      "F = A + t * w = " + coordinates(A) + " + " + factor(s.t) + " * " + coordinates(w) + " = " +
-          coordinates(s.F),
-      "Probe: (R - F) * w = " + factor(s.R_minus_F[0]) + " * " + factor(w[0]) + " + " +
-          factor(s.R_minus_F[1]) + " * " + factor(w[1]) + " + " + factor(s.R_minus_F[2]) + " * " +
-          factor(w[2]) + " = " + decimal(s.check),
-      distance,
+      "F = A + t * w = " + coordinates(A) + " + " + factor_text(s.t) + " * " + coordinates(w) +
+          " = " + coordinates(s.F),
+      "Probe: (R - F) * w = " + dot_text(s.R_minus_F, w, " * ") + " = " + decimal(s.check),
+      "d(R, g) = |RF| = sqrt(" + squares_text(s.R_minus_F) +
+          ") = " + root_text(s, "sqrt(", ")", " * "),
   };
 }
 

@@ -42,6 +42,24 @@ std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream&
 // A point or vector as the sheets write it: (1 | 2 | 3).
 std::string coordinates(const Vector3& v);
 
+// A whole number held in a double, in decimal.
+std::string whole_text(double value);
+
+// A factor of a product: negative numbers in parentheses.
+std::string factor_text(WideInt value);
+
+// The terms of a scalar product: a1 `times` b1 + a2 `times` b2 + a3 `times` b3.
+std::string dot_text(const std::array<WideInt, 3>& a, const std::array<WideInt, 3>& b,
+                     std::string_view times);
+
+// The terms of v * v: v1^2 + v2^2 + v3^2.
+std::string squares_text(const std::array<WideInt, 3>& v);
+
+// The distance as a root and, where it simplifies, as the simplified form: sqrt(200) =
+// 10 * sqrt(2), with `open` and `close` around each radicand and `times` before the root.
+std::string root_text(const WorkedSolution& solution, std::string_view open, std::string_view close,
+                      std::string_view times);
+
 // The texts that every form of a sheet shares, in plain ASCII.
 std::string line_g_text(const Parameters& parameters);  // g: X = (..) + t * (..)
 std::string about_text(const SheetHeader& header);      // the range and the selection
