@@ -1,26 +1,11 @@
 #include "entry/parameter_entry.h"
 
-#include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "entry/number_reader.h"
+#include "search/whole_numbers.h"
 
 namespace aufgaben {
-namespace {
-
-// Truncates toward zero and saturates to the 32-bit range; not-a-number gives 0.
-double cut_to_whole(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  const double cut = std::trunc(value);
-  if (cut <= kMin) return kMin;
-  if (cut >= kMax) return kMax;
-  return static_cast<double>(static_cast<std::int32_t>(cut));
-}
-
-}  // namespace
 
 void enter_parameters(ConsoleInput& input, ConsoleOutput& output, Parameters& parameters) {
   constexpr std::string_view kAnchorPrompts[] = {
@@ -51,7 +36,7 @@ void read_coordinate(ConsoleInput& input, double& coordinate) {
   skip_white_space(input);
   if (const auto value = read_real(input)) coordinate = *value;
   discard_line(input);
-  coordinate = cut_to_whole(coordinate);
+  coordinate = cut_to_int32(coordinate);
 }
 
 void read_bound(ConsoleInput& input, std::int32_t& bound) {

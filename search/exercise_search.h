@@ -17,13 +17,27 @@ class ExerciseVisitor {
   virtual bool visit(const Exercise& exercise) = 0;
 };
 
+// What a search has done, for tests and fuzzers that hold it to its bound.
+struct SearchCounters {
+  std::uint64_t exercises = 0;  // delivered
+  std::uint64_t t_values = 0;   // t for which directions were looked for
+  std::uint64_t tries = 0;      // counts of lattice points on a line or a stretch of lines
+};
+
+// The bound the search keeps: tries <= kTriesPerStep * (exercises + t_values + 1) *
+// log2(upper - lower + 2).
+inline constexpr int kTriesPerStep = 10;
+
 // Hands every exercise of `parameters` to `visitor` the moment it is found, in ascending
 // order of (t, u2, u3, k): t != 0, k != 0, and t, u1, u2, u3, k, F and R all whole numbers in
 // lower..upper, with u orthogonal to w. The arithmetic is exact. Nothing is delivered when
 // w1 = 0 or lower > upper. Coordinates of A and w that are not whole numbers in the 32-bit
-// range are first cut to one (truncated, saturated; not-a-number counts as 0). The work grows
-// with the exercises delivered, not with the width of the range; memory is constant.
-void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor);
+// range are first cut to one (truncated, saturated; not-a-number counts as 0).
+// Cost: O(log) per exercise and per t it visits, within the bound above, and O(log) per search
+// to skip the t that cannot have directions. Memory: constant (at most 2048 lines are merged).
+// `counters`, when given, receives what the search did.
+void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
+                      SearchCounters* counters = nullptr);
 
 // The whole t from `first` to `last` for which the foot point A + t*w lies in the range (t = 0
 // included); empty (first > last) when there are none, when w1 = 0 or when lower > upper. Every

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "search/exercise_printers.h"
 #include "search/exercise_search.h"
+#include "search/search_testing.h"
 
 namespace aufgaben {
 namespace {

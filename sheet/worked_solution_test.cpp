@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "search/exercise_printers.h"
 #include "search/exercise_search.h"
+#include "search/search_testing.h"
 
 namespace aufgaben {
 namespace {

@@ -1,0 +1,122 @@
+// The whole directions orthogonal to w, and the lattice points of a box among them, found and
+// counted without visiting what lies in between.
+//
+// Lambda = {u in Z^3 : u . w = 0} is a lattice of rank 2 for w != 0. Given a primitive v in
+// Lambda and a c that completes it to a basis, every u in Lambda is lambda*c + n*v for exactly
+// one whole pair (lambda, n): Lambda falls into the lines of the family (c, v), numbered by
+// lambda. Inside a box the n of one line form an interval, whose ends are the largest of up to
+// three lower bounds (a_i + b_i*lambda) / d_i and the smallest of up to three upper bounds, all
+// linear in lambda. Summing the interval lengths over a stretch of lines is therefore a sum of
+// floors of linear functions, which Euclid's algorithm evaluates in O(log) steps (floor_sum);
+// and the first line at or after lambda0 that holds a point follows by doubling and halving a
+// stretch until it is one line long, in at most 2*log2(lines + 1) + 3 such counts.
+//
+// Everything is exact. The box bounds are 33-bit numbers, the components of c and v at most
+// 2^34 and the line numbers at most 2^34 in magnitude, so every intermediate value stays below
+// 2^103 and fits the 128-bit integers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "search/whole_numbers.h"
+
+namespace aufgaben {
+
+// Three whole numbers indexed 1 to 3, like Vector3.
+struct Whole3 {
+  constexpr Int128& operator[](int i) { return components[static_cast<std::size_t>(i - 1)]; }
+  constexpr Int128 operator[](int i) const { return components[static_cast<std::size_t>(i - 1)]; }
+  friend constexpr bool operator==(const Whole3&, const Whole3&) = default;
+
+  std::array<Int128, 3> components{};
+};
+
+Whole3 operator+(const Whole3& a, const Whole3& b);
+Whole3 operator-(const Whole3& a, const Whole3& b);
+Whole3 operator*(Int128 s, const Whole3& a);
+Int128 dot(const Whole3& a, const Whole3& b);
+
+// The whole numbers lo..hi; empty when lo > hi.
+struct Interval {
+  Int128 lo = 1;
+  Int128 hi = 0;
+
+  bool empty() const { return lo > hi; }
+  bool contains(Int128 x) const { return lo <= x && x <= hi; }
+  Int128 size() const { return empty() ? 0 : hi - lo + 1; }
+  Interval operator&(const Interval& o) const {
+    return {lo > o.lo ? lo : o.lo, hi < o.hi ? hi : o.hi};
+  }
+  friend bool operator==(const Interval&, const Interval&) = default;
+};
+
+// The whole x with lo <= a*x <= hi; unbounded (to +-2^100) when a = 0 and lo <= 0 <= hi.
+Interval solve_linear(Int128 a, Int128 lo, Int128 hi);
+
+// A Lagrange-reduced basis of a lattice of rank 2: |b1| <= |b2| and 2*|b1 . b2| <= |b1|^2, so
+// b1 is a shortest vector and |b1| * |b2| <= 2/sqrt(3) times the area of a mesh.
+struct ReducedBasis {
+  Whole3 b1;
+  Whole3 b2;
+};
+
+// Reduces any basis (a, b) of a rank-2 lattice; components up to 2^40.
+ReducedBasis reduce_basis(Whole3 a, Whole3 b);
+
+// A reduced basis of {u in Z^3 : u . w = 0}, for w != 0 with 32-bit components.
+ReducedBasis plane_lattice_basis(const Whole3& w);
+
+// The lines of the lattice parallel to v: line lambda holds lambda*c + n*v for every whole n.
+struct LineFamily {
+  Whole3 c;
+  Whole3 v;
+};
+
+// The family along `v`, a primitive vector of the lattice that `basis` spans; c is as short as
+// v allows.
+LineFamily line_family(const ReducedBasis& basis, const Whole3& v);
+
+// A box of whole directions: component i of u in u[i].
+struct Box {
+  constexpr Interval& operator[](int i) { return u[static_cast<std::size_t>(i - 1)]; }
+  constexpr const Interval& operator[](int i) const { return u[static_cast<std::size_t>(i - 1)]; }
+
+  std::array<Interval, 3> u;
+};
+
+// Sum of floor((a*x + b) / m) for x = 0 .. n-1, with m > 0 and n >= 0.
+Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b);
+
+// The lattice points of one box, line by line in one family. Box bounds within 2^33.
+class BoxLines {
+ public:
+  BoxLines(const LineFamily& family, const Box& box);
+
+  // Every line that meets the box, where the box is taken with real coordinates. Lines outside
+  // hold no point; lines inside may hold none.
+  const Interval& lines() const { return lines_; }
+  // The n of line `lambda` whose points lie in the box.
+  Interval on_line(Int128 lambda) const;
+  // How many points the lines `lambdas` hold.
+  Int128 count(Interval lambdas) const;
+  // The first line at or after `from` that holds a point, or nothing. Each count it makes,
+  // of one line or of a stretch, adds 1 to `tries`.
+  std::optional<Int128> next_line_with_points(Int128 from, std::uint64_t& tries) const;
+
+ private:
+  // n >= (a + b*lambda) / d or n <= (a + b*lambda) / d, with d > 0.
+  struct Bound {
+    Int128 a;
+    Int128 b;
+    Int128 d;
+  };
+
+  std::array<Bound, 3> lower_{};
+  std::array<Bound, 3> upper_{};
+  int bounds_ = 0;
+  Interval lines_;
+};
+
+}  // namespace aufgaben

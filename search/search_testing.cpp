@@ -1,0 +1,94 @@
+#include "search/search_testing.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "search/literal_search.h"
+#include "search/whole_numbers.h"
+
+namespace aufgaben {
+namespace {
+
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+template <typename Search>
+std::vector<Exercise> collect(Search&& search, std::size_t limit) {
+  std::vector<Exercise> found;
+  FunctionVisitor visitor([&](const Exercise& e) {
+    found.push_back(e);
+    return found.size() < limit;
+  });
+  search(visitor);
+  return found;
+}
+
+}  // namespace
+
+Parameters make_parameters(Vector3 A, Vector3 w, std::int32_t lower, std::int32_t upper) {
+  return Parameters{.A = A, .w = w, .lower = lower, .upper = upper};
+}
+
+std::vector<Exercise> exercises_of(const Parameters& parameters, std::size_t limit,
+                                   SearchCounters* counters) {
+  return collect([&](ExerciseVisitor& v) { search_exercises(parameters, v, counters); }, limit);
+}
+
+std::vector<Exercise> literal_exercises_of(const Parameters& parameters) {
+  return collect([&](ExerciseVisitor& v) { search_exercises_literally(parameters, v); },
+                 std::numeric_limits<std::size_t>::max());
+}
+
+bool same_bits(const Exercise& a, const Exercise& b) {
+  bool same = same_bits(a.t, b.t) && same_bits(a.k, b.k);
+  for (int i = 1; i <= 3; ++i) {
+    same =
+        same && same_bits(a.u[i], b.u[i]) && same_bits(a.F[i], b.F[i]) && same_bits(a.R[i], b.R[i]);
+  }
+  return same;
+}
+
+std::ptrdiff_t first_difference(const std::vector<Exercise>& a, const std::vector<Exercise>& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (!same_bits(a[i], b[i])) return static_cast<std::ptrdiff_t>(i);
+  }
+  return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(common);
+}
+
+bool is_exact_exercise(const Parameters& p, const Exercise& e) {
+  const auto whole = [](double v) { return static_cast<Int128>(static_cast<long long>(v)); };
+  const Int128 L = p.lower, U = p.upper, t = whole(e.t), k = whole(e.k);
+  Int128 dot = 0;
+  bool in_range = t == e.t && k == e.k && t != 0 && k != 0 && L <= t && t <= U && L <= k && k <= U;
+  for (int i = 1; i <= 3; ++i) {
+    const Int128 F = whole(p.A[i]) + t * whole(p.w[i]), u = whole(e.u[i]), R = F + k * u;
+    in_range = in_range && u == e.u[i] && whole(e.F[i]) == F && whole(e.R[i]) == R && L <= F &&
+               F <= U && L <= u && u <= U && L <= R && R <= U;
+    dot += u * whole(p.w[i]);
+  }
+  return in_range && dot == 0;
+}
+
+std::uint64_t tries_allowed(const Parameters& p, const SearchCounters& c) {
+  const double width = static_cast<double>(p.upper) - static_cast<double>(p.lower) + 2;
+  return static_cast<std::uint64_t>(kTriesPerStep *
+                                    static_cast<double>(c.exercises + c.t_values + 1) *
+                                    std::log2(std::max(width, 2.0)));
+}
+
+std::ostream& operator<<(std::ostream& os, const Vector3& v) {
+  return os << "(" << v[1] << ", " << v[2] << ", " << v[3] << ")";
+}
+
+std::ostream& operator<<(std::ostream& os, const Parameters& p) {
+  return os << "A=" << p.A << " w=" << p.w << " range " << p.lower << ".." << p.upper;
+}
+
+std::ostream& operator<<(std::ostream& os, const Exercise& e) {
+  return os << "t=" << e.t << " u=" << e.u << " k=" << e.k << " F=" << e.F << " R=" << e.R;
+}
+
+}  // namespace aufgaben

@@ -1,0 +1,45 @@
+// Helpers for the tests and fuzz targets of the search and of every layer above it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "search/exercise.h"
+#include "search/exercise_search.h"
+
+namespace aufgaben {
+
+// Parameters from their four parts.
+Parameters make_parameters(Vector3 A, Vector3 w, std::int32_t lower, std::int32_t upper);
+
+// The exercises the search delivers, in its order, up to `limit` of them.
+std::vector<Exercise> exercises_of(const Parameters& parameters,
+                                   std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                                   SearchCounters* counters = nullptr);
+
+// The exercises of the literal four loops (search/literal_search.h).
+std::vector<Exercise> literal_exercises_of(const Parameters& parameters);
+
+// Equal bit for bit, so that the sign of a zero counts too.
+bool same_bits(const Exercise& a, const Exercise& b);
+
+// The first place where two sequences differ bit for bit (a length counts as a place), or -1.
+std::ptrdiff_t first_difference(const std::vector<Exercise>& a, const std::vector<Exercise>& b);
+
+// Whether `exercise` is one of `parameters` by the definition, checked in 128-bit integers:
+// t and k whole and non-zero, F = A + t*w, u . w = 0, R = F + k*u, everything in the range.
+bool is_exact_exercise(const Parameters& parameters, const Exercise& exercise);
+
+// What the search may try for what it did: kTriesPerStep * (exercises + t_values + 1) *
+// log2(upper - lower + 2).
+std::uint64_t tries_allowed(const Parameters& parameters, const SearchCounters& counters);
+
+// Readable failure messages.
+std::ostream& operator<<(std::ostream& os, const Vector3& v);
+std::ostream& operator<<(std::ostream& os, const Parameters& p);
+std::ostream& operator<<(std::ostream& os, const Exercise& e);
+
+}  // namespace aufgaben

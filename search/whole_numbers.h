@@ -1,0 +1,99 @@
+// Whole-number arithmetic for every layer: one 128-bit integer, division that rounds down or up,
+// and the cut of an entered coordinate to a whole 32-bit number.
+#pragma once
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace aufgaben {
+
+// Wide enough for every product the search and the worked solutions form: their values stay
+// below 2^100 (each place that relies on this asserts it).
+__extension__ typedef __int128 Int128;
+
+inline constexpr Int128 kBeyondEveryValue = Int128{1} << 100;
+
+constexpr bool is_moderate(Int128 value) {
+  return -kBeyondEveryValue < value && value < kBeyondEveryValue;
+}
+
+// a / b rounded down and up, for b != 0, in any signed integer type.
+template <typename T>
+constexpr T floor_div(T a, T b) {
+  assert(b != 0);
+  T q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+template <typename T>
+constexpr T ceil_div(T a, T b) {
+  assert(b != 0);
+  T q = a / b;
+  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
+  return q;
+}
+
+// The same for 128-bit numbers, through 64-bit division where both fit: far quicker.
+inline bool fits_64(Int128 a) {
+  return a >= std::numeric_limits<std::int64_t>::min() &&
+         a <= std::numeric_limits<std::int64_t>::max();
+}
+template <>
+inline Int128 floor_div<Int128>(Int128 a, Int128 b) {
+  assert(b != 0);
+  if (fits_64(a) && fits_64(b) && b != -1) {
+    return floor_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+  }
+  Int128 q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+template <>
+inline Int128 ceil_div<Int128>(Int128 a, Int128 b) {
+  assert(b != 0);
+  if (fits_64(a) && fits_64(b) && b != -1) {
+    return ceil_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+  }
+  Int128 q = a / b;
+  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
+  return q;
+}
+
+// The remainder of a modulo m > 0, in 0..m-1.
+template <typename T>
+constexpr T floor_mod(T a, T m) {
+  assert(m > 0);
+  const T r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+// gcd(|a|, |b|); 0 only when both are 0.
+constexpr Int128 gcd(Int128 a, Int128 b) {
+  if (a < 0) a = -a;
+  if (b < 0) b = -b;
+  while (b != 0) {
+    const Int128 r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+// A coordinate as the programs use it: truncated toward zero and saturated to the 32-bit range;
+// not-a-number counts as 0.
+inline std::int32_t cut_to_int32(double value) {
+  if (std::isnan(value)) return 0;
+  const double cut = std::trunc(value);
+  if (cut <= std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (cut >= std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(cut);
+}
+
+}  // namespace aufgaben
