@@ -18,30 +18,44 @@ char* format_number(char* out, const TemplateNumber& number) {
   return std::to_chars(out, end, value, std::chars_format::fixed, 0).ptr;
 }
 
-void append_template(std::string& result, const TextTemplate& text,
-                     std::initializer_list<TemplateNumber> numbers) {
+namespace {
+
+// The one walk through a template: each literal piece to `text`, each number to `number`.
+// A placeholder without a number is dropped.
+template <typename Text, typename Number>
+void fill(const TextTemplate& text, std::initializer_list<TemplateNumber> numbers, Text&& on_text,
+          Number&& on_number) {
   const TemplateNumber* next = numbers.begin();
   for (int i = 0; i < text.placeholders(); ++i) {
-    result += text.piece(i);
-    if (next == numbers.end()) continue;
-    char digits[kLongestNumber];
-    result.append(digits, format_number(digits, *next++));
+    on_text(text.piece(i));
+    if (next != numbers.end()) on_number(*next++);
   }
-  result += text.piece(text.placeholders());
+  on_text(text.piece(text.placeholders()));
+}
+
+}  // namespace
+
+void append_template(std::string& result, const TextTemplate& text,
+                     std::initializer_list<TemplateNumber> numbers) {
+  fill(
+      text, numbers, [&](std::string_view piece) { result += piece; },
+      [&](const TemplateNumber& number) {
+        char digits[kLongestNumber];
+        result.append(digits, format_number(digits, number));
+      });
 }
 
 ConsoleOutput::ConsoleOutput(OutputSink& sink)
     : sink_(sink), buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
 void ConsoleOutput::print(const TextTemplate& text, std::initializer_list<TemplateNumber> numbers) {
-  const TemplateNumber* next = numbers.begin();
-  for (int i = 0; i < text.placeholders(); ++i) {
-    write(text.piece(i));
-    if (next == numbers.end()) continue;
-    if (kBufferSize - size_ < kLongestNumber && !flush()) return;
-    size_ = static_cast<std::size_t>(format_number(buffer_.get() + size_, *next++) - buffer_.get());
-  }
-  write(text.piece(text.placeholders()));
+  fill(
+      text, numbers, [&](std::string_view piece) { write(piece); },
+      [&](const TemplateNumber& number) {
+        if (kBufferSize - size_ < kLongestNumber && !flush()) return;
+        size_ =
+            static_cast<std::size_t>(format_number(buffer_.get() + size_, number) - buffer_.get());
+      });
 }
 
 // The buffer cannot take `text`: hand the buffer on, then the text if it is still too large.

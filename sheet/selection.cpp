@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 namespace aufgaben {
 namespace {
@@ -53,7 +54,7 @@ std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n) {
   return x % n;
 }
 
-void ExerciseSample::offer(const Exercise& exercise) {
+void ReservoirSample::offer(const Exercise& exercise) {
   const std::uint64_t position = offered_++;
   if (kept_.size() < size_) {
     kept_.push_back({position, exercise});
@@ -63,7 +64,7 @@ void ExerciseSample::offer(const Exercise& exercise) {
   if (slot < size_) kept_[static_cast<std::size_t>(slot)] = {position, exercise};
 }
 
-std::vector<Exercise> ExerciseSample::in_offered_order() const {
+std::vector<Exercise> ReservoirSample::in_offered_order() const {
   std::vector<Kept> sorted = kept_;
   std::sort(sorted.begin(), sorted.end(),
             [](const Kept& a, const Kept& b) { return a.position < b.position; });
@@ -71,6 +72,30 @@ std::vector<Exercise> ExerciseSample::in_offered_order() const {
   exercises.reserve(sorted.size());
   for (const Kept& kept : sorted) exercises.push_back(kept.exercise);
   return exercises;
+}
+
+SheetSelection::SheetSelection(const Parameters& parameters, bool all_candidates,
+                               std::optional<std::uint64_t> size,
+                               std::function<void(double)> progress)
+    : parameters_(parameters), all_candidates_(all_candidates), progress_(std::move(progress)) {
+  if (size) sample_.emplace(*size, 0);
+}
+
+void SheetSelection::first_pass(std::uint64_t seed) {
+  if (sample_) sample_.emplace(sample_->size(), seed);
+  const FootPointRange t = foot_point_t_range(parameters_);
+  const double t_span = static_cast<double>(t.last) - static_cast<double>(t.first) + 1;
+  std::uint64_t seen = 0;
+  candidates([&](const Exercise& e) {
+    ++available_;
+    if (sample_) sample_->offer(e);
+    if (progress_ && ++seen % 65536 == 0) {
+      progress_((e.t - static_cast<double>(t.first)) / t_span);
+    }
+    return true;
+  });
+  if (progress_) progress_(1.0);
+  if (sample_) chosen_ = sample_->in_offered_order();
 }
 
 }  // namespace aufgaben

@@ -83,7 +83,7 @@ TEST(UniformBelow, StaysBelowAndCoversTheRange) {
 
 std::vector<Exercise> sample(const std::vector<Exercise>& from, std::uint64_t size,
                              std::uint64_t seed) {
-  ExerciseSample s(size, seed);
+  ReservoirSample s(size, seed);
   for (const Exercise& e : from) s.offer(e);
   EXPECT_EQ(s.offered(), from.size());
   return s.in_offered_order();
@@ -101,7 +101,7 @@ std::size_t position_in(const std::vector<Exercise>& all, const Exercise& e) {
   return static_cast<std::size_t>(std::find(all.begin(), all.end(), e) - all.begin());
 }
 
-TEST(ExerciseSample, ASeedAlwaysGivesTheSameSelectionInSearchOrder) {
+TEST(ReservoirSample, ASeedAlwaysGivesTheSameSelectionInSearchOrder) {
   const std::vector<Exercise> all = distinct_exercises(Parameters{});
   const std::vector<Exercise> first = sample(all, 5, 2027);
   ASSERT_EQ(first.size(), 5u);
@@ -116,7 +116,7 @@ TEST(ExerciseSample, ASeedAlwaysGivesTheSameSelectionInSearchOrder) {
 }
 
 // Over a fixed list of seeds every exercise is drawn about equally often.
-TEST(ExerciseSample, DrawsEveryExerciseAboutEquallyOften) {
+TEST(ReservoirSample, DrawsEveryExerciseAboutEquallyOften) {
   const std::vector<Exercise> all = distinct_exercises(Parameters{});
   ASSERT_EQ(all.size(), 57u);
   constexpr int kSeeds = 4000;

@@ -1,7 +1,11 @@
 #include "sheet/sheet_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
+
+#include "sheet/formats/sheet_writers.h"
 
 namespace aufgaben {
 namespace {
@@ -62,6 +66,57 @@ std::optional<std::vector<std::int64_t>> parse_numbers(std::string_view text, st
 constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
 
+// Every option, once: its name, its value if it takes one, and its line in the help.
+enum class Option {
+  kAnchor,
+  kDirection,
+  kBounds,
+  kCount,
+  kSeed,
+  kAll,
+  kCountOnly,
+  kFormat,
+  kHelp,
+  kVersion
+};
+struct OptionSpec {
+  std::string_view name;
+  Option option;
+  std::string_view value;  // empty for a flag
+  std::string_view help;   // "%s" stands for the names of the formats
+};
+constexpr OptionSpec kOptions[] = {
+    {"--aufpunkt", Option::kAnchor, "X1,X2,X3", "Aufpunkt A der Geraden g (Vorgabe 1,2,3)"},
+    {"--richtung", Option::kDirection, "W1,W2,W3",
+     "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)"},
+    {"--grenzen", Option::kBounds, "L,U", "alle Werte liegen zwischen L und U (Vorgabe -10,10)"},
+    {"--anzahl", Option::kCount, "N", "N Aufgaben zufaellig auswaehlen (Vorgabe: alle)"},
+    {"--seed", Option::kSeed, "S",
+     "welche N: derselbe Seed ergibt dasselbe Blatt\n"
+     "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)"},
+    {"--alle", Option::kAll, "",
+     "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
+     "auch Wiederholungen und R = F"},
+    {"--zaehlen", Option::kCountOnly, "",
+     "nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird"},
+    {"--format", Option::kFormat, "FORMAT", "%s (Vorgabe text)"},
+    {"--help", Option::kHelp, "", "diese Hilfe zeigen"},
+    {"--version", Option::kVersion, "", "die Version zeigen"},
+};
+
+// "text, markdown, ... oder moodle"
+std::string format_names() {
+  std::string names;
+  const std::size_t count = std::size(kSheetFormats);
+  for (std::size_t i = 0; i < count; ++i) {
+    names += std::string(i == 0           ? ""
+                         : i + 1 == count ? " oder "
+                                          : ", ") +
+             std::string(kSheetFormats[i].first);
+  }
+  return names;
+}
+
 }  // namespace
 
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments) {
@@ -79,72 +134,78 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     std::optional<std::string_view> inline_value;
     if (equals != std::string_view::npos) inline_value = argument.substr(equals + 1);
 
-    auto flag = [&](bool& target) {
-      if (inline_value) return false;
-      target = true;
-      return true;
-    };
-    auto value = [&]() -> std::optional<std::string_view> {
-      if (inline_value) return inline_value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      return std::nullopt;
-    };
-
-    if (name == "--alle" || name == "--zaehlen" || name == "--help" || name == "--version") {
-      bool& target = name == "--alle"      ? options.all_candidates
-                     : name == "--zaehlen" ? options.count_only
-                     : name == "--help"    ? options.help
-                                           : options.version;
-      if (!flag(target)) return fail(std::string(name) + " nimmt keinen Wert");
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& candidate : kOptions) {
+      if (candidate.name == name) spec = &candidate;
+    }
+    if (spec == nullptr) return fail("unbekannte Option: '" + shown(name) + "'");
+    if (spec->value.empty()) {
+      if (inline_value) return fail(std::string(name) + " nimmt keinen Wert");
+      switch (spec->option) {
+        case Option::kAll:
+          options.all_candidates = true;
+          break;
+        case Option::kCountOnly:
+          options.count_only = true;
+          break;
+        case Option::kHelp:
+          options.help = true;
+          break;
+        default:
+          options.version = true;
+      }
       continue;
     }
-    if (name != "--aufpunkt" && name != "--richtung" && name != "--grenzen" && name != "--anzahl" &&
-        name != "--seed" && name != "--format") {
-      return fail("unbekannte Option: '" + shown(name) + "'");
-    }
-    const std::optional<std::string_view> text = value();
+    std::optional<std::string_view> text = inline_value;
+    if (!text && i + 1 < arguments.size()) text = arguments[++i];
     if (!text) return fail(std::string(name) + " braucht einen Wert");
 
-    if (name == "--aufpunkt" || name == "--richtung") {
-      const auto numbers = parse_numbers(*text, 3, kMin32, kMax32, error, name);
-      if (!numbers) return fail(error);
-      Vector3& target = name == "--aufpunkt" ? options.parameters.A : options.parameters.w;
-      for (int c = 1; c <= 3; ++c) target[c] = static_cast<double>((*numbers)[c - 1]);
-    } else if (name == "--grenzen") {
-      const auto numbers = parse_numbers(*text, 2, kMin32, kMax32, error, name);
-      if (!numbers) return fail(error);
-      options.parameters.lower = static_cast<std::int32_t>((*numbers)[0]);
-      options.parameters.upper = static_cast<std::int32_t>((*numbers)[1]);
-    } else if (name == "--anzahl") {
-      const auto numbers = parse_numbers(*text, 1, std::numeric_limits<std::int64_t>::min(),
-                                         std::numeric_limits<std::int64_t>::max(), error, name);
-      if (!numbers) return fail(error);
-      if ((*numbers)[0] < 1) return fail("--anzahl muss mindestens 1 sein");
-      options.count = (*numbers)[0];
-    } else if (name == "--seed") {
-      std::uint64_t seed = 0;
-      const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
-      if (text->empty() || ec != std::errc() || end != text->data() + text->size()) {
-        return fail("--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '" +
-                    shown(*text) + "'");
+    switch (spec->option) {
+      case Option::kAnchor:
+      case Option::kDirection: {
+        const auto numbers = parse_numbers(*text, 3, kMin32, kMax32, error, name);
+        if (!numbers) return fail(error);
+        Vector3& target =
+            spec->option == Option::kAnchor ? options.parameters.A : options.parameters.w;
+        for (int c = 1; c <= 3; ++c) target[c] = static_cast<double>((*numbers)[c - 1]);
+        break;
       }
-      options.seed = seed;
-    } else {
-      constexpr std::pair<std::string_view, SheetFormat> kFormats[] = {
-          {"text", SheetFormat::kText},   {"markdown", SheetFormat::kMarkdown},
-          {"json", SheetFormat::kJson},   {"html", SheetFormat::kHtml},
-          {"latex", SheetFormat::kLatex}, {"moodle", SheetFormat::kMoodle},
-      };
-      bool known = false;
-      for (const auto& [format_name, format] : kFormats) {
-        if (*text == format_name) {
-          options.format = format;
-          known = true;
+      case Option::kBounds: {
+        const auto numbers = parse_numbers(*text, 2, kMin32, kMax32, error, name);
+        if (!numbers) return fail(error);
+        options.parameters.lower = static_cast<std::int32_t>((*numbers)[0]);
+        options.parameters.upper = static_cast<std::int32_t>((*numbers)[1]);
+        break;
+      }
+      case Option::kCount: {
+        const auto numbers = parse_numbers(*text, 1, std::numeric_limits<std::int64_t>::min(),
+                                           std::numeric_limits<std::int64_t>::max(), error, name);
+        if (!numbers) return fail(error);
+        if ((*numbers)[0] < 1) return fail("--anzahl muss mindestens 1 sein");
+        options.count = (*numbers)[0];
+        break;
+      }
+      case Option::kSeed: {
+        std::uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+        if (text->empty() || ec != std::errc() || end != text->data() + text->size()) {
+          return fail("--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '" +
+                      shown(*text) + "'");
         }
+        options.seed = seed;
+        break;
       }
-      if (!known) {
-        return fail("unbekanntes Format: '" + shown(*text) +
-                    "' (text, markdown, json, html, latex oder moodle)");
+      default: {
+        bool known = false;
+        for (const auto& [format_name, format] : kSheetFormats) {
+          if (*text == format_name) {
+            options.format = format;
+            known = true;
+          }
+        }
+        if (!known) {
+          return fail("unbekanntes Format: '" + shown(*text) + "' (" + format_names() + ")");
+        }
       }
     }
   }
@@ -163,32 +224,34 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
 }
 
 std::string sheet_usage() {
-  return R"(Aufruf: aufgabenblatt [OPTION]...
-Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zum Lot von einem Punkt R
-auf eine Gerade g: X = A + t * w, und ein Loesungsblatt mit den Rechenwegen.
-
-  --aufpunkt X1,X2,X3   Aufpunkt A der Geraden g (Vorgabe 1,2,3)
-  --richtung W1,W2,W3   Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)
-  --grenzen L,U         alle Werte liegen zwischen L und U (Vorgabe -10,10)
-  --anzahl N            N Aufgaben zufaellig auswaehlen (Vorgabe: alle)
-  --seed S              welche N: derselbe Seed ergibt dasselbe Blatt
-                        (ohne --seed wird einer gezogen und auf das Blatt geschrieben)
-  --alle                jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,
-                        auch Wiederholungen und R = F
-  --zaehlen             nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird
-  --format FORMAT       text, markdown, json, html, latex oder moodle (Vorgabe text)
-  --help                diese Hilfe zeigen
-  --version             die Version zeigen
-
-Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R
-sind dieselbe Aufgabe, und Punkte R auf der Geraden g fallen weg.
-Zahlen sind ganze Zahlen von -2147483648 bis 2147483647.
-
-Beispiel: aufgabenblatt --anzahl 5 --seed 2027 --format markdown > blatt.md
-
-Exit-Status: 0 bei Erfolg, 1 wenn die Ausgabe nicht geschrieben werden konnte,
-2 bei falschen Optionen.
-)";
+  std::string options;
+  for (const OptionSpec& spec : kOptions) {
+    std::string line = "  " + std::string(spec.name);
+    if (!spec.value.empty()) line += " " + std::string(spec.value);
+    line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+    std::string help(spec.help);
+    if (const std::size_t at = help.find("%s"); at != std::string::npos) {
+      help.replace(at, 2, format_names());
+    }
+    for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at)) {
+      help.insert(at + 1, 24, ' ');
+      at += 25;
+    }
+    options += line + help + "\n";
+  }
+  return "Aufruf: aufgabenblatt [OPTION]...\n"
+         "Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zum Lot von einem Punkt R\n"
+         "auf eine Gerade g: X = A + t * w, und ein Loesungsblatt mit den Rechenwegen.\n\n" +
+         options +
+         "\n"
+         "Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R\n"
+         "sind dieselbe Aufgabe, und Punkte R auf der Geraden g fallen weg.\n"
+         "Zahlen sind ganze Zahlen von -2147483648 bis 2147483647.\n"
+         "\n"
+         "Beispiel: aufgabenblatt --anzahl 5 --seed 2027 --format markdown > blatt.md\n"
+         "\n"
+         "Exit-Status: 0 bei Erfolg, 1 wenn die Ausgabe nicht geschrieben werden konnte,\n"
+         "2 bei falschen Optionen.\n";
 }
 
 }  // namespace aufgaben

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "search/exercise.h"
+#include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
-
-enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
 
 // What a sheet shows and how: the settings, the selection and the format.
 struct SheetOptions {

@@ -2,71 +2,15 @@
 
 #include <optional>
 
-#include "search/exercise_search.h"
+#include "search/worked_solution.h"
+#include "sheet/formats/sheet_writers.h"
 #include "sheet/selection.h"
-#include "sheet/sheet_formats.h"
 #include "sheet/sheet_options.h"
-#include "sheet/worked_solution.h"
 
 namespace aufgaben {
 namespace {
 
 constexpr std::string_view kVersion = "aufgabenblatt 1.0.0\n";
-
-// The exercises of a sheet in search order, handed to `fn` until it returns false; reports
-// progress through `progress` when given. Without a sample it runs the search afresh.
-class Selection {
- public:
-  Selection(const SheetOptions& options, const WorksheetEnvironment& environment)
-      : options_(options), environment_(environment) {}
-
-  // Counts what the sheet draws from and, with --anzahl, draws the sample: the first pass.
-  void first_pass(std::uint64_t seed) {
-    if (options_.count) sample_.emplace(static_cast<std::uint64_t>(*options_.count), seed);
-    const FootPointRange t = foot_point_t_range(options_.parameters);
-    const double t_span = static_cast<double>(t.last) - static_cast<double>(t.first) + 1;
-    std::uint64_t seen = 0;
-    candidates([&](const Exercise& e) {
-      ++available_;
-      if (sample_) sample_->offer(e);
-      if (environment_.progress && ++seen % 65536 == 0) {
-        environment_.progress((e.t - static_cast<double>(t.first)) / t_span);
-      }
-      return true;
-    });
-    if (environment_.progress) environment_.progress(1.0);
-    if (sample_) chosen_ = sample_->in_offered_order();
-  }
-
-  std::uint64_t available() const { return available_; }
-  std::uint64_t size() const { return sample_ ? chosen_.size() : available_; }
-
-  template <typename Fn>
-  void for_each(Fn&& fn) const {
-    if (sample_) {
-      for (const Exercise& e : chosen_) {
-        if (!fn(e)) return;
-      }
-    } else {
-      candidates(fn);
-    }
-  }
-
- private:
-  template <typename Fn>
-  void candidates(Fn&& fn) const {
-    FunctionVisitor visitor([&](const Exercise& e) {
-      return !belongs_on_sheet(options_.parameters, e, options_.all_candidates) || fn(e);
-    });
-    search_exercises(options_.parameters, visitor);
-  }
-
-  const SheetOptions& options_;
-  const WorksheetEnvironment& environment_;
-  std::optional<ExerciseSample> sample_;
-  std::vector<Exercise> chosen_;
-  std::uint64_t available_ = 0;
-};
 
 }  // namespace
 
@@ -89,7 +33,9 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
 
   std::optional<std::uint64_t> seed;
   if (options.count) seed = options.seed ? *options.seed : environment.random_seed();
-  Selection selection(options, environment);
+  std::optional<std::uint64_t> size;
+  if (options.count) size = static_cast<std::uint64_t>(*options.count);
+  SheetSelection selection(options.parameters, options.all_candidates, size, environment.progress);
   selection.first_pass(seed.value_or(0));
   if (options.count_only) {
     out << selection.available() << "\n";
@@ -103,18 +49,20 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
   writer->begin(
       {options.parameters, seed, selection.size(), selection.available(), options.all_candidates});
-  std::uint64_t number = 0;
-  selection.for_each([&](const Exercise& e) {
-    writer->exercise(++number, e);
-    return out.good();
-  });
-  if (writer->has_solution_section()) {
-    writer->begin_solutions();
-    number = 0;
+  // One pass for the exercises and, where the form has them, one for the solutions; each
+  // exercise's solution is worked out once per pass and handed over with it.
+  auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
+    std::uint64_t number = 0;
     selection.for_each([&](const Exercise& e) {
-      writer->solution(++number, e, work_out(options.parameters, e));
+      const WorkedSolution solution = work_out(options.parameters, e);
+      (writer.get()->*write)({++number, e, solution});
       return out.good();
     });
+  };
+  pass(&SheetWriter::exercise);
+  if (writer->has_solution_section()) {
+    writer->begin_solutions();
+    pass(&SheetWriter::solution);
   }
   writer->end();
   return out.flush() ? 0 : 1;

@@ -1,4 +1,4 @@
-#include "sheet/worked_solution.h"
+#include "search/worked_solution.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace aufgaben {
 namespace {
 
-bool square_free(WideInt n) {
-  for (WideInt p = 2; p * p <= n; ++p) {
+bool square_free(Int128 n) {
+  for (Int128 p = 2; p * p <= n; ++p) {
     if (n % (p * p) == 0) return false;
   }
   return true;
@@ -22,10 +22,10 @@ bool square_free(WideInt n) {
 void expect_matches(const Parameters& p, const Exercise& e) {
   const WorkedSolution s = work_out(p, e);
   EXPECT_EQ(static_cast<double>(s.t), e.t) << e;
-  WideInt d2 = 0;
+  Int128 d2 = 0;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(static_cast<double>(s.F[i]), e.F[i + 1]) << e;
-    const WideInt d = static_cast<WideInt>(e.R[i + 1] - e.F[i + 1]);
+    const Int128 d = static_cast<Int128>(e.R[i + 1] - e.F[i + 1]);
     d2 += d * d;
   }
   EXPECT_EQ(s.R_minus_A_dot_w, s.t * s.w_dot_w) << e;
@@ -85,20 +85,11 @@ TEST(WorkedSolution, SimplifiesTheDistance) {
   e.R = Vector3(0, 2147483647, -2147483647.0 - 1);
   e.F = Vector3(0, 0, 0);
   const WorkedSolution s = work_out(wide, e);
-  EXPECT_EQ(s.distance_squared,
-            WideInt{2147483647} * 2147483647 + WideInt{2147483648} * 2147483648);
+  EXPECT_EQ(s.distance_squared, Int128{2147483647} * 2147483647 + Int128{2147483648} * 2147483648);
   EXPECT_EQ(s.distance_factor * s.distance_factor * s.distance_radicand, s.distance_squared);
   e.R = Vector3(0, 2147483647, 0);  // a prime
   EXPECT_EQ(work_out(wide, e).distance_factor, 2147483647);
   EXPECT_EQ(work_out(wide, e).distance_radicand, 1);
-}
-
-TEST(WorkedSolution, DecimalOfWideNumbers) {
-  EXPECT_EQ(decimal(0), "0");
-  EXPECT_EQ(decimal(-75), "-75");
-  const WideInt big = WideInt{1} << 100;
-  EXPECT_EQ(decimal(big), "1267650600228229401496703205376");
-  EXPECT_EQ(decimal(-big), "-1267650600228229401496703205376");
 }
 
 }  // namespace

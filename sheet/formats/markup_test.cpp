@@ -1,4 +1,4 @@
-#include "sheet/markup.h"
+#include "sheet/formats/markup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "search/exercise.h"
-#include "sheet/oblique_projection.h"
+#include "sheet/formats/oblique_projection.h"
 
 namespace aufgaben {
 

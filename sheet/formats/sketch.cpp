@@ -1,4 +1,4 @@
-#include "sheet/sketch.h"
+#include "sheet/formats/sketch.h"
 
 #include <algorithm>
 #include <cmath>

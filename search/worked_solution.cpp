@@ -1,25 +1,25 @@
-#include "sheet/worked_solution.h"
+#include "search/worked_solution.h"
 
-#include <algorithm>
+#include <cassert>
 
 namespace aufgaben {
 namespace {
 
-WideInt dot(const std::array<WideInt, 3>& a, const std::array<WideInt, 3>& b) {
+Int128 dot(const std::array<Int128, 3>& a, const std::array<Int128, 3>& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // Splits n >= 0 into factor^2 * radicand with a square-free radicand. Trial division takes the
 // primes up to the cube root; what remains then is 1, a prime, the square of a prime or the
 // product of two primes, and only the square needs taking apart.
-void split_square(WideInt n, WideInt& factor, WideInt& radicand) {
+void split_square(Int128 n, Int128& factor, Int128& radicand) {
   factor = 1;
   radicand = 1;
   if (n == 0) {
     factor = 0;
     return;
   }
-  for (WideInt p = 2; p * p * p <= n; ++p) {
+  for (Int128 p = 2; p * p * p <= n; ++p) {
     while (n % (p * p) == 0) {
       n /= p * p;
       factor *= p;
@@ -30,8 +30,8 @@ void split_square(WideInt n, WideInt& factor, WideInt& radicand) {
     }
   }
   // n is now 1, p, p * q or p^2 for primes p, q above the cube root of what was left.
-  WideInt root = 0;
-  for (WideInt step = WideInt{1} << 40; step > 0; step >>= 1) {
+  Int128 root = 0;
+  for (Int128 step = Int128{1} << 40; step > 0; step >>= 1) {
     if ((root + step) * (root + step) <= n) root += step;
   }
   if (root > 1 && root * root == n) {
@@ -51,7 +51,8 @@ WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise) 
   for (int i = 0; i < 3; ++i) s.R_minus_A[i] = R[i] - A[i];
   s.R_minus_A_dot_w = dot(s.R_minus_A, w);
   s.w_dot_w = dot(w, w);
-  s.t = s.w_dot_w == 0 ? 0 : s.R_minus_A_dot_w / s.w_dot_w;
+  assert(s.w_dot_w != 0);
+  s.t = s.R_minus_A_dot_w / s.w_dot_w;
   for (int i = 0; i < 3; ++i) {
     s.F[i] = A[i] + s.t * w[i];
     s.R_minus_F[i] = R[i] - s.F[i];
@@ -62,22 +63,8 @@ WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise) 
   return s;
 }
 
-std::array<WideInt, 3> whole_coordinates(const Vector3& v) {
+std::array<Int128, 3> whole_coordinates(const Vector3& v) {
   return {static_cast<long long>(v[1]), static_cast<long long>(v[2]), static_cast<long long>(v[3])};
-}
-
-std::string decimal(WideInt value) {
-  if (value == 0) return "0";
-  const bool negative = value < 0;
-  std::string digits;
-  while (value != 0) {
-    const int digit = static_cast<int>(value % 10);
-    digits.push_back(static_cast<char>('0' + (digit < 0 ? -digit : digit)));
-    value /= 10;
-  }
-  if (negative) digits.push_back('-');
-  std::reverse(digits.begin(), digits.end());
-  return digits;
 }
 
 }  // namespace aufgaben

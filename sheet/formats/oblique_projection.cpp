@@ -1,4 +1,4 @@
-#include "sheet/oblique_projection.h"
+#include "sheet/formats/oblique_projection.h"
 
 namespace aufgaben {
 

@@ -1,0 +1,71 @@
+// Each printable and importable form, in process: a sheet of two exercises holds every R, t and
+// F in the notation of that form. (The consumer tests hand the same forms to Chromium, pdflatex
+// and xmllint, where those are installed.)
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/search_testing.h"
+#include "search/worked_solution.h"
+#include "sheet/formats/sheet_writers.h"
+
+namespace aufgaben {
+namespace {
+
+// The first and the last exercise of the built-in settings: t = -1 and t = 1.
+std::string two_exercise_sheet(SheetFormat format) {
+  const Parameters p;
+  const std::vector<Exercise> all = exercises_of(p);
+  const std::vector<Exercise> chosen = {all.front(), all.back()};
+  std::ostringstream out;
+  const std::unique_ptr<SheetWriter> writer = make_sheet_writer(format, out);
+  writer->begin({p, 7, 2, 57, false});
+  auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const WorkedSolution s = work_out(p, chosen[i]);
+      (writer.get()->*write)({i + 1, chosen[i], s});
+    }
+  };
+  pass(&SheetWriter::exercise);
+  if (writer->has_solution_section()) {
+    writer->begin_solutions();
+    pass(&SheetWriter::solution);
+  }
+  writer->end();
+  return out.str();
+}
+
+void expect_all_in(const std::string& sheet, const std::vector<std::string>& needles) {
+  for (const std::string& needle : needles) {
+    EXPECT_NE(sheet.find(needle), std::string::npos) << "missing: " << needle;
+  }
+}
+
+TEST(SheetFormats, HtmlShowsEveryPointAndStep) {
+  const std::string html = two_exercise_sheet(SheetFormat::kHtml);
+  expect_all_in(html,
+                {"R(10 | 7 | -10)", "R(8 | 10 | 9)", "= -75 / 75 = -1</li>", "= 75 / 75 = 1</li>",
+                 "F(2 | -3 | -4)", "F(0 | 7 | 10)", "aria-label=\"Skizze zu Aufgabe 2\""});
+}
+
+TEST(SheetFormats, LatexShowsEveryPointAndStep) {
+  const std::string latex = two_exercise_sheet(SheetFormat::kLatex);
+  expect_all_in(latex,
+                {"$R(10 \\mid 7 \\mid -10)$", "$R(8 \\mid 10 \\mid 9)$", "\\frac{-75}{75} = -1",
+                 "\\frac{75}{75} = 1", "= \\begin{pmatrix}2\\\\-3\\\\-4\\end{pmatrix}",
+                 "$F(0 \\mid 7 \\mid 10)$", "\\newpage", "\\end{document}"});
+}
+
+TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
+  const std::string moodle = two_exercise_sheet(SheetFormat::kMoodle);
+  // The question texts are HTML escaped into XML: "<" is "&lt;", "&" is "&amp;".
+  expect_all_in(moodle, {"R(10 | 7 | -10)", "R(8 | 10 | 9)",
+                         "{1:NUMERICAL:=2:0} | {1:NUMERICAL:=-3:0} | {1:NUMERICAL:=-4:0}",
+                         "{1:NUMERICAL:=0:0} | {1:NUMERICAL:=7:0} | {1:NUMERICAL:=10:0}",
+                         "= -75 / 75 = -1&lt;/li&gt;", "Seed 7, Aufgabe 2"});
+}
+
+}  // namespace
+}  // namespace aufgaben

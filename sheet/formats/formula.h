@@ -1,0 +1,63 @@
+// The formulae of a sheet as data: a small tree that every format writes with its own
+// operators and markup (plain text, LaTeX, MathML), so that a formula is built once.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "search/whole_numbers.h"
+
+namespace aufgaben {
+
+struct Formula {
+  enum class Kind {
+    kNumber,       // number
+    kSymbol,       // a letter for a number, a point or the line: t, F, g
+    kVectorName,   // a point or vector by name, as a position vector: R, A, w
+    kColumn,       // three numbers as a vector
+    kPoint,        // a point with its coordinates: R(7 | 5 | -9)
+    kNamedVector,  // a vector with its coordinates: w(-1 | 5 | 7)
+    kSegment,      // the length of a segment between two named points: |RF|
+    kDistance,     // the distance of a point from the line: d(R, g)
+    kLine,         // the equation of the line g through parts[0] along parts[1]
+    kSum,          // parts[0] + parts[1] + ...
+    kDifference,   // parts[0] - parts[1]
+    kProduct,      // parts[0] times parts[1], a number and a number or a vector
+    kDot,          // the scalar product of the vectors parts[0] and parts[1]
+    kSquare,       // parts[0] squared
+    kQuotient,     // parts[0] divided by parts[1]
+    kRoot,         // the square root of parts[0]
+  };
+
+  Kind kind = Kind::kNumber;
+  Int128 number = 0;
+  std::string_view name;  // of names, points, vectors and segments (two letters)
+  std::array<Int128, 3> coordinates{};
+  std::vector<Formula> parts;
+};
+
+Formula number(Int128 value);
+Formula symbol(std::string_view name);
+Formula vector_name(std::string_view name);
+Formula column(const std::array<Int128, 3>& coordinates);
+Formula point(std::string_view name, const std::array<Int128, 3>& coordinates);
+Formula named_vector(std::string_view name, const std::array<Int128, 3>& coordinates);
+Formula segment(std::string_view two_points);
+Formula distance();
+Formula line(const std::array<Int128, 3>& anchor, const std::array<Int128, 3>& direction);
+Formula sum(std::vector<Formula> terms);
+Formula difference(Formula a, Formula b);
+Formula product(Formula a, Formula b);
+Formula dot(Formula a, Formula b);
+Formula square(Formula a);
+Formula quotient(Formula a, Formula b);
+Formula root(Formula a);
+
+// True for a number below 0, which some formats put in parentheses as a factor.
+bool is_negative_number(const Formula& f);
+
+// A formula in plain ASCII: (1 | 2 | 3), a * b, a^2, a / b, sqrt(a), g: X = A + t * w.
+std::string plain_text(const Formula& f);
+
+}  // namespace aufgaben

@@ -1,0 +1,57 @@
+// The words of a sheet, once for every format: the title, the sentence that gives the line,
+// the task, the result and the seven steps of a worked solution, as text with formulae in it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/exercise.h"
+#include "search/worked_solution.h"
+#include "sheet/formats/formula.h"
+#include "sheet/formats/sheet_writer.h"
+
+namespace aufgaben {
+
+// Words, or a formula amid them.
+struct Piece {
+  std::string words;
+  std::optional<Formula> math;
+};
+using Phrase = std::vector<Piece>;
+
+// One step of a worked solution: [caption:] label = terms[0] = terms[1] = ..., the last term
+// being its value.
+struct SolutionStep {
+  std::string_view caption;
+  Formula label;
+  std::vector<Formula> terms;
+};
+
+inline constexpr std::string_view kSheetTitle =
+    "Aufgabenblatt: Lot von einem Punkt auf eine Gerade";
+inline constexpr std::string_view kSolutionsHeading = "Loesungen";
+
+std::string exercise_heading(std::uint64_t number);  // Aufgabe 3
+std::string solution_heading(std::uint64_t number);  // Loesung zu Aufgabe 3
+
+// "Die Gerade g hat den Aufpunkt A(..) und den Richtungsvektor w(..)".
+Phrase line_sentence(const Parameters& parameters);
+// g: X = A + t * w.
+Formula line_equation(const Parameters& parameters);
+// The range and how the exercises were chosen, in words and numbers.
+std::string about_text(const SheetHeader& header);
+// What the learner is asked.
+Phrase task(const Exercise& exercise);
+// "Fusspunkt F(..)".
+Phrase result(const Exercise& exercise);
+
+std::vector<SolutionStep> solution_steps(const Parameters& parameters,
+                                         const WorkedSolution& solution);
+
+// In plain ASCII, formulae as plain_text writes them.
+std::string plain_text(const Phrase& phrase);
+std::string plain_text(const SolutionStep& step);
+
+}  // namespace aufgaben

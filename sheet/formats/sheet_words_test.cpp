@@ -1,0 +1,77 @@
+#include "sheet/formats/sheet_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/worked_solution.h"
+
+namespace aufgaben {
+namespace {
+
+std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R, const Vector3& F) {
+  Exercise e;
+  e.R = R;
+  e.F = F;
+  std::vector<std::string> lines;
+  for (const SolutionStep& step : solution_steps(p, work_out(p, e))) {
+    lines.push_back(plain_text(step));
+  }
+  return lines;
+}
+
+// The worked solutions as the text sheet prints them, word for word.
+TEST(SheetWords, WorkedSolutionsStepByStep) {
+  const Parameters built_in;
+  // The README's sample: t = -1 and d = sqrt(74), which does not simplify.
+  EXPECT_EQ(plain_steps(built_in, {10, 0, -5}, {2, -3, -4}),
+            (std::vector<std::string>{
+                "R - A = (9 | -2 | -8)",
+                "(R - A) * w = 9 * (-1) + (-2) * 5 + (-8) * 7 = -75",
+                "w * w = (-1)^2 + 5^2 + 7^2 = 75",
+                "t = ((R - A) * w) / (w * w) = -75 / 75 = -1",
+                "F = A + t * w = (1 | 2 | 3) + (-1) * (-1 | 5 | 7) = (2 | -3 | -4)",
+                "Probe: (R - F) * w = 8 * (-1) + 3 * 5 + (-1) * 7 = 0",
+                "d(R, g) = |RF| = sqrt(8^2 + 3^2 + (-1)^2) = sqrt(74)",
+            }));
+  // d = sqrt(200) = 10 * sqrt(2).
+  EXPECT_EQ(plain_steps(built_in, {10, 7, -10}, {2, -3, -4}).back(),
+            "d(R, g) = |RF| = sqrt(8^2 + 10^2 + (-6)^2) = sqrt(200) = 10 * sqrt(2)");
+  // A whole distance, and t = 2 on another line: F = (2, 0, 0), R - F = (0, 3, -4).
+  const Parameters other{.A = {0, 0, 0}, .w = {1, 0, 0}, .lower = -9, .upper = 9};
+  EXPECT_EQ(plain_steps(other, {2, 3, -4}, {2, 0, 0}),
+            (std::vector<std::string>{
+                "R - A = (2 | 3 | -4)",
+                "(R - A) * w = 2 * 1 + 3 * 0 + (-4) * 0 = 2",
+                "w * w = 1^2 + 0^2 + 0^2 = 1",
+                "t = ((R - A) * w) / (w * w) = 2 / 1 = 2",
+                "F = A + t * w = (0 | 0 | 0) + 2 * (1 | 0 | 0) = (2 | 0 | 0)",
+                "Probe: (R - F) * w = 0 * 1 + 3 * 0 + (-4) * 0 = 0",
+                "d(R, g) = |RF| = sqrt(0^2 + 3^2 + (-4)^2) = sqrt(25) = 5",
+            }));
+}
+
+TEST(SheetWords, SentencesInPlainText) {
+  const Parameters p;
+  Exercise e;
+  e.R = Vector3(7, 5, -9);
+  e.F = Vector3(2, -3, -4);
+  EXPECT_EQ(plain_text(line_sentence(p)),
+            "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(-1 | 5 | 7)");
+  EXPECT_EQ(plain_text(line_equation(p)), "g: X = (1 | 2 | 3) + t * (-1 | 5 | 7)");
+  EXPECT_EQ(plain_text(task(e)),
+            "Vom Punkt R(7 | 5 | -9) wird das Lot auf die Gerade g gefaellt. Berechne den "
+            "Fusspunkt F und den Abstand d(R, g).");
+  EXPECT_EQ(plain_text(result(e)), "Fusspunkt F(2 | -3 | -4)");
+  SheetHeader header{p, 2027, 5, 57, false};
+  EXPECT_EQ(about_text(header),
+            "Alle Werte liegen zwischen -10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewaehlt "
+            "mit Seed 2027.");
+  header.seed.reset();
+  header.all_candidates = true;
+  EXPECT_EQ(about_text(header), "Alle Werte liegen zwischen -10 und 10. Alle 5 Kandidaten.");
+}
+
+}  // namespace
+}  // namespace aufgaben

@@ -1,0 +1,52 @@
+// The interface of every form a sheet is written in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "search/exercise.h"
+#include "search/worked_solution.h"
+
+namespace aufgaben {
+
+enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
+
+// What a sheet says about itself.
+struct SheetHeader {
+  Parameters parameters;
+  std::optional<std::uint64_t> seed;  // when a selection was drawn
+  std::uint64_t exercises = 0;        // on this sheet
+  std::uint64_t available = 0;        // to choose from
+  bool all_candidates = false;
+};
+
+// One exercise of a sheet with its number (from 1) and its worked solution.
+struct SheetEntry {
+  std::uint64_t number;
+  const Exercise& exercise;
+  const WorkedSolution& solution;
+};
+
+// Writes one sheet: begin, every exercise in order, then, for the forms that have a section of
+// solutions, begin_solutions and every solution in the same order; and end.
+class SheetWriter {
+ public:
+  virtual ~SheetWriter() = default;
+
+  // False for the forms that give each exercise its solution at once (or none).
+  bool has_solution_section() const { return has_solution_section_; }
+
+  virtual void begin(const SheetHeader& header) = 0;
+  virtual void exercise(const SheetEntry& entry) = 0;
+  virtual void begin_solutions() {}
+  virtual void solution(const SheetEntry&) {}
+  virtual void end() {}
+
+ protected:
+  explicit SheetWriter(bool has_solution_section) : has_solution_section_(has_solution_section) {}
+
+ private:
+  bool has_solution_section_;
+};
+
+}  // namespace aufgaben
