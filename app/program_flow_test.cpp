@@ -198,11 +198,6 @@ TEST(RunProgram, LostOutputStopsTheRunWithStatusOne) {
   EXPECT_LE(terminal.console.transcript().size(), 200000u);
 }
 
-}  // namespace
-}  // namespace aufgaben
-
-namespace aufgaben {
-namespace {
 
 TEST(RunProgram, OddBytes) {
   using namespace std::string_literals;
@@ -257,11 +252,6 @@ TEST(RunProgram, EndOfInputAtEveryPoint) {
   }
 }
 
-}  // namespace
-}  // namespace aufgaben
-
-namespace aufgaben {
-namespace {
 
 TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
   TranscriptOutput sink;
@@ -277,11 +267,6 @@ TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
   }
 }
 
-}  // namespace
-}  // namespace aufgaben
-
-namespace aufgaben {
-namespace {
 
 // As the Windows program reads its console: CR LF is one line end, so n and Enter serve one
 // pause, and the dialogue is the same as with LF.

@@ -48,6 +48,19 @@ Int128 compare_at(const Bound& p, const Bound& q, Int128 x) {
   return (p.a + p.b * x) * q.d - (q.a + q.b * x) * p.d;
 }
 
+// Reduces a basis (a, b) of a rank-2 lattice with components up to 2^40.
+ReducedBasis reduce_basis(Whole3 a, Whole3 b) {
+  if (dot(a, a) > dot(b, b)) std::swap(a, b);
+  // Each round takes b closer to the line of a than half of a; it ends when b is no shorter
+  // than a, after O(log) rounds as in Euclid's algorithm.
+  while (true) {
+    assert(dot(a, a) > 0);
+    b = b - round_div(dot(a, b), dot(a, a)) * a;
+    if (dot(b, b) >= dot(a, a)) return {a, b};
+    std::swap(a, b);
+  }
+}
+
 }  // namespace
 
 Whole3 operator+(const Whole3& a, const Whole3& b) {
@@ -65,18 +78,6 @@ Interval solve_linear(Int128 a, Int128 lo, Int128 hi) {
   }
   if (a < 0) return {ceil_div(-hi, -a), floor_div(-lo, -a)};
   return {ceil_div(lo, a), floor_div(hi, a)};
-}
-
-ReducedBasis reduce_basis(Whole3 a, Whole3 b) {
-  if (dot(a, a) > dot(b, b)) std::swap(a, b);
-  // Each round takes b closer to the line of a than half of a; it ends when b is no shorter
-  // than a, after O(log) rounds as in Euclid's algorithm.
-  while (true) {
-    assert(dot(a, a) > 0);
-    b = b - round_div(dot(a, b), dot(a, a)) * a;
-    if (dot(b, b) >= dot(a, a)) return {a, b};
-    std::swap(a, b);
-  }
 }
 
 ReducedBasis plane_lattice_basis(const Whole3& w) {

@@ -62,9 +62,6 @@ struct ReducedBasis {
   Whole3 b2;
 };
 
-// Reduces any basis (a, b) of a rank-2 lattice; components up to 2^40.
-ReducedBasis reduce_basis(Whole3 a, Whole3 b);
-
 // A reduced basis of {u in Z^3 : u . w = 0}, for w != 0 with 32-bit components.
 ReducedBasis plane_lattice_basis(const Whole3& w);
 

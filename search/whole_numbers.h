@@ -62,14 +62,6 @@ inline Int128 ceil_div<Int128>(Int128 a, Int128 b) {
   return q;
 }
 
-// The remainder of a modulo m > 0, in 0..m-1.
-template <typename T>
-constexpr T floor_mod(T a, T m) {
-  assert(m > 0);
-  const T r = a % m;
-  return r < 0 ? r + m : r;
-}
-
 // gcd(|a|, |b|); 0 only when both are 0.
 constexpr Int128 gcd(Int128 a, Int128 b) {
   if (a < 0) a = -a;
