@@ -204,11 +204,7 @@ DirectionLattice direction_lattice(const Setting& s) {
     return Whole3{{v[1] / g, v[2] / g, v[3] / g}};
   };
   DirectionLattice lattice;
-  Whole3 row = primitive({{s.w[3], 0, -s.w[1]}});
-  if (row[3] < 0) row = Int128{-1} * row;
-  lattice.rows = line_family(basis, row);
-  if (lattice.rows.c[2] < 0) lattice.rows.c = Int128{-1} * lattice.rows.c;
-  assert(lattice.rows.c[2] > 0 && lattice.rows.v[3] > 0);
+  lattice.rows = row_family(basis, s.w);
 
   std::vector<Whole3> directions = {basis.b1, basis.b2, primitive({{s.w[2], -s.w[1], 0}})};
   if (s.w[2] != 0 || s.w[3] != 0) directions.push_back(primitive({{0, s.w[3], -s.w[2]}}));

@@ -121,6 +121,16 @@ LineFamily line_family(const ReducedBasis& basis, const Whole3& v) {
   return {c, v};
 }
 
+LineFamily row_family(const ReducedBasis& basis, const Whole3& w) {
+  assert(w[1] != 0);
+  Whole3 v = primitive({{w[3], 0, -w[1]}});
+  if (v[3] < 0) v = Int128{-1} * v;
+  LineFamily rows = line_family(basis, v);
+  if (rows.c[2] < 0) rows.c = Int128{-1} * rows.c;
+  assert(rows.c[2] > 0 && rows.v[3] > 0);
+  return rows;
+}
+
 Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b) {
   assert(n >= 0 && m > 0);
   Int128 sum = 0;
@@ -131,7 +141,10 @@ Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b) {
   b -= qb * m;
   // Count the lattice points under the line y = (a*x + b) / m by swapping the axes: the sum
   // over x becomes one over y with the roles of a and m exchanged, as in Euclid's algorithm.
-  while (true) {
+  // Every number here is now non-negative; once they are below 2^62, the rest fits 64 bits:
+  // each round's y_max stays below the last one's plus m.
+  constexpr Int128 kSmall = Int128{1} << 62;
+  while (!(a < kSmall && n < kSmall && m < kSmall && a * n + b < kSmall)) {
     if (a >= m) {
       sum += (n * (n - 1) / 2) * (a / m);
       a %= m;
@@ -141,10 +154,27 @@ Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b) {
       b %= m;
     }
     const Int128 y_max = a * n + b;
-    if (y_max < m) break;
+    if (y_max < m) return sum;
     n = y_max / m;
     b = y_max % m;
     std::swap(m, a);
+  }
+  std::uint64_t n64 = static_cast<std::uint64_t>(n), m64 = static_cast<std::uint64_t>(m);
+  std::uint64_t a64 = static_cast<std::uint64_t>(a), b64 = static_cast<std::uint64_t>(b);
+  while (true) {
+    if (a64 >= m64) {
+      sum += Int128{n64} * (n64 - 1) / 2 * (a64 / m64);
+      a64 %= m64;
+    }
+    if (b64 >= m64) {
+      sum += Int128{n64} * (b64 / m64);
+      b64 %= m64;
+    }
+    const std::uint64_t y_max = a64 * n64 + b64;
+    if (y_max < m64) break;
+    n64 = y_max / m64;
+    b64 = y_max % m64;
+    std::swap(m64, a64);
   }
   assert(is_moderate(sum));
   return sum;
@@ -247,6 +277,22 @@ Int128 BoxLines::count(Interval lambdas) const {
   }
   assert(total >= 0);
   return total;
+}
+
+std::pair<Int128, Int128> BoxLines::select(Int128 index) const {
+  assert(index >= 0 && index < count(lines_));
+  // The first line whose count from lines_.lo passes index.
+  Int128 first = lines_.lo, last = lines_.hi;
+  while (first < last) {
+    const Int128 middle = first + (last - first) / 2;
+    if (count({lines_.lo, middle}) > index) {
+      last = middle;
+    } else {
+      first = middle + 1;
+    }
+  }
+  const Int128 before = first > lines_.lo ? count({lines_.lo, first - 1}) : 0;
+  return {first, on_line(first).lo + (index - before)};
 }
 
 std::optional<Int128> BoxLines::next_line_with_points(Int128 from, std::uint64_t& tries) const {

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "search/whole_numbers.h"
 
@@ -75,6 +76,10 @@ struct LineFamily {
 // v allows.
 LineFamily line_family(const ReducedBasis& basis, const Whole3& v);
 
+// The family of rows, along v = (w3, 0, -w1) / gcd(w1, w3): each line is one plane of constant
+// u2 = lambda*c2, with c2 > 0 and v3 > 0, so that lines and n ascend as (u2, u3) does. w1 != 0.
+LineFamily row_family(const ReducedBasis& basis, const Whole3& w);
+
 // A box of whole directions: component i of u in u[i].
 struct Box {
   constexpr Interval& operator[](int i) { return u[static_cast<std::size_t>(i - 1)]; }
@@ -98,6 +103,9 @@ class BoxLines {
   Interval on_line(Int128 lambda) const;
   // How many points the lines `lambdas` hold.
   Int128 count(Interval lambdas) const;
+  // The point with `index` points before it, 0 <= index < count(lines()), lines taken in
+  // ascending lambda and each line in ascending n: its (lambda, n).
+  std::pair<Int128, Int128> select(Int128 index) const;
   // The first line at or after `from` that holds a point, or nothing. Each count it makes,
   // of one line or of a stretch, adds 1 to `tries`.
   std::optional<Int128> next_line_with_points(Int128 from, std::uint64_t& tries) const;

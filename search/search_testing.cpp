@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "search/distinct_exercises.h"
 #include "search/literal_search.h"
 #include "search/whole_numbers.h"
 
@@ -70,6 +71,32 @@ bool is_exact_exercise(const Parameters& p, const Exercise& e) {
     dot += u * whole(p.w[i]);
   }
   return in_range && dot == 0;
+}
+
+std::array<std::int64_t, 3> whole_point(const Vector3& v) {
+  return {static_cast<std::int64_t>(v[1]), static_cast<std::int64_t>(v[2]),
+          static_cast<std::int64_t>(v[3])};
+}
+
+std::map<std::array<std::int64_t, 3>, Exercise> pool_of(const Parameters& p) {
+  std::map<std::array<std::int64_t, 3>, Exercise> pool;
+  for (const Exercise& e : exercises_of(p)) {
+    if (is_first_with_its_R(p, e)) pool.emplace(whole_point(e.R), e);
+  }
+  return pool;
+}
+
+Parameters random_narrow_setting(std::mt19937_64& random) {
+  auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % (hi - lo + 1)); };
+  Parameters p;
+  p.lower = pick(-12, 6);
+  p.upper = std::min(12, p.lower + pick(0, 18));
+  for (int i = 1; i <= 3; ++i) {
+    p.A[i] = pick(p.lower - 3, p.upper + 3);
+    p.w[i] = pick(-4, 4);
+  }
+  if (p.w[1] == 0) p.w[1] = pick(0, 1) ? 1 : -3;
+  return p;
 }
 
 std::uint64_t tries_allowed(const Parameters& p, const SearchCounters& c) {

@@ -1,10 +1,13 @@
 // Helpers for the tests and fuzz targets of the search and of every layer above it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "search/exercise.h"
@@ -32,6 +35,17 @@ std::ptrdiff_t first_difference(const std::vector<Exercise>& a, const std::vecto
 // Whether `exercise` is one of `parameters` by the definition, checked in 128-bit integers:
 // t and k whole and non-zero, F = A + t*w, u . w = 0, R = F + k*u, everything in the range.
 bool is_exact_exercise(const Parameters& parameters, const Exercise& exercise);
+
+// The distinct exercises by their definition: the first candidate of the search with each
+// point R off the line, keyed by R.
+std::map<std::array<std::int64_t, 3>, Exercise> pool_of(const Parameters& parameters);
+
+// A random narrow setting for comparisons with the definition: a range within -12..12, A near
+// it, w with components in -4..4 and w1 != 0.
+Parameters random_narrow_setting(std::mt19937_64& random);
+
+// R of an exercise as whole numbers.
+std::array<std::int64_t, 3> whole_point(const Vector3& v);
 
 // What the search may try for what it did: kTriesPerStep * (exercises + t_values + 1) *
 // log2(upper - lower + 2).

@@ -28,6 +28,10 @@ struct WorkedSolution {
 // comparing the two checks the search. Coordinates must be whole 32-bit numbers, w != 0.
 WorkedSolution work_out(const Parameters& parameters, const Exercise& exercise);
 
+// Splits 0 <= value < 2^67 into factor^2 * radicand with a square-free radicand (factor = 0
+// and radicand = 1 for 0). Fast for every such value: O(n^(1/4)) steps of Pollard's rho.
+void split_square(Int128 value, Int128& factor, Int128& radicand);
+
 // The coordinates of `v` as whole numbers (they must be whole already).
 std::array<Int128, 3> whole_coordinates(const Vector3& v);
 

@@ -1,101 +1,180 @@
 #include "sheet/selection.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <numeric>
-#include <tuple>
-#include <utility>
+#include <unordered_set>
+
+#include "search/exercise_sampler.h"
+#include "search/random_numbers.h"
 
 namespace aufgaben {
 namespace {
 
-std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
+// Where the search lists the pool in a few milliseconds: a bound on its candidates and t.
+constexpr Int128 kListCandidates = Int128{1} << 17;
+constexpr Int128 kListTValues = Int128{1} << 14;
+// Where counting by the search takes about a second.
+constexpr Int128 kCountCandidates = 20'000'000;
+constexpr Int128 kCountTValues = Int128{1} << 20;
+// A drawn sheet makes at least this many trials, for the estimate it prints.
+constexpr std::uint64_t kSheetTrials = 4096;
+
+struct Tally {
+  std::uint64_t trials = 0;
+  std::uint64_t candidates = 0;  // trials that landed on a candidate
+  std::uint64_t exercises = 0;   // of those, the first with its R
+};
+
+// Z * hits / trials, within two standard errors of the binomial share.
+PoolSize estimate(Int128 proposal, std::uint64_t hits, const Tally& tally, double offset = 0) {
+  PoolSize size;
+  size.estimated = true;
+  const double n = static_cast<double>(tally.trials);
+  const double p = static_cast<double>(hits) / n;
+  size.estimate = static_cast<double>(proposal) * p + offset;
+  const double error = hits == 0 ? 1 : 2 * std::sqrt((1 - p) / (n * p));
+  size.relative_error = size.estimate > 0 ? error * (size.estimate - offset) / size.estimate : 1;
+  return size;
+}
+
+// The candidates with u = 0 (R = F): one for each t and each k != 0, where 0 is a direction.
+Int128 zero_directions(const Parameters& p, Int128 t_values) {
+  if (p.lower > 0 || p.upper < 0 || t_values == 0) return 0;
+  const FootPointRange t = foot_point_t_range(p);
+  const Int128 nonzero_t = t_values - (t.first <= 0 && 0 <= t.last ? 1 : 0);
+  return nonzero_t * (Int128{p.upper} - p.lower);
+}
+
+std::uint64_t count_by_search(const Parameters& p, bool all_candidates) {
+  std::uint64_t count = 0;
+  FunctionVisitor counter([&](const Exercise& e) {
+    count += belongs_on_sheet(p, e, all_candidates);
+    return true;
+  });
+  search_exercises(p, counter);
+  return count;
+}
 
 }  // namespace
-
-bool is_first_with_its_R(const Parameters& parameters, const Exercise& exercise) {
-  std::array<std::int64_t, 3> d{};
-  for (int i = 1; i <= 3; ++i) d[i - 1] = whole(exercise.R[i]) - whole(exercise.F[i]);
-  const std::int64_t g = std::gcd(std::gcd(d[0], d[1]), d[2]);
-  if (g == 0) return false;
-
-  const std::int64_t L = parameters.lower, U = parameters.upper;
-  const auto own = std::tuple(whole(exercise.u[2]), whole(exercise.u[3]), whole(exercise.k));
-  // Is k' * u' = d with this k' a candidate of the search that comes before this one?
-  auto earlier = [&](std::int64_t k) {
-    if (k < L || k > U) return false;
-    for (std::int64_t component : d) {
-      if (component / k < L || component / k > U) return false;
-    }
-    return std::tuple(d[1] / k, d[2] / k, k) < own;
-  };
-  for (std::int64_t q = 1; q * q <= g; ++q) {
-    if (g % q != 0) continue;
-    for (std::int64_t k : {q, -q, g / q, -(g / q)}) {
-      if (earlier(k)) return false;
-    }
-  }
-  return true;
-}
 
 bool belongs_on_sheet(const Parameters& parameters, const Exercise& exercise, bool all_candidates) {
   return all_candidates || is_first_with_its_R(parameters, exercise);
 }
 
-std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n) {
-  // The largest multiple of n that the engine's 64 bits can reach; draws at or above it are
-  // rejected so that every remainder is equally likely.
-  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
-  std::uint64_t x;
-  do {
-    x = engine();
-  } while (x >= limit);
-  return x % n;
-}
-
-void ReservoirSample::offer(const Exercise& exercise) {
-  const std::uint64_t position = offered_++;
-  if (kept_.size() < size_) {
-    kept_.push_back({position, exercise});
-    return;
+PoolSize count_exercises(const Parameters& p, bool all_candidates, double precision,
+                         std::uint64_t max_trials) {
+  const ExerciseSampler sampler(p);
+  PoolSize size;
+  if (sampler.proposal_size() == 0) return size;
+  if (sampler.proposal_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
+    size.exact = count_by_search(p, all_candidates);
+    return size;
   }
-  const std::uint64_t slot = uniform_below(engine_, position + 1);
-  if (slot < size_) kept_[static_cast<std::size_t>(slot)] = {position, exercise};
-}
-
-std::vector<Exercise> ReservoirSample::in_offered_order() const {
-  std::vector<Kept> sorted = kept_;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Kept& a, const Kept& b) { return a.position < b.position; });
-  std::vector<Exercise> exercises;
-  exercises.reserve(sorted.size());
-  for (const Kept& kept : sorted) exercises.push_back(kept.exercise);
-  return exercises;
+  // A fixed seed: the same count every time.
+  std::mt19937_64 engine(20261216);
+  Tally tally;
+  while (tally.trials < max_trials) {
+    const ExerciseSampler::Trial trial = sampler.trial(engine);
+    ++tally.trials;
+    tally.candidates += trial.candidate;
+    tally.exercises += trial.R.has_value();
+    const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
+    if (tally.trials % 1024 == 0 && hits >= 100 &&
+        estimate(sampler.proposal_size(), hits, tally).relative_error <= precision) {
+      break;
+    }
+  }
+  const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
+  if (hits == 0) {
+    // Nothing found where the proposal is large: only the search can tell.
+    size.exact = count_by_search(p, all_candidates);
+    return size;
+  }
+  return estimate(sampler.proposal_size(), hits, tally,
+                  all_candidates ? static_cast<double>(zero_directions(p, sampler.t_values())) : 0);
 }
 
 SheetSelection::SheetSelection(const Parameters& parameters, bool all_candidates,
-                               std::optional<std::uint64_t> size,
-                               std::function<void(double)> progress)
-    : parameters_(parameters), all_candidates_(all_candidates), progress_(std::move(progress)) {
-  if (size) sample_.emplace(*size, 0);
+                               std::optional<std::uint64_t> size, std::uint64_t seed)
+    : parameters_(parameters), all_candidates_(all_candidates) {
+  if (size && !all_candidates) {
+    draw(*size, seed);
+  } else {
+    available_ = count_exercises(parameters, all_candidates, 0.05, 1 << 14);
+    empty_ = !available_.estimated && available_.exact == 0;
+  }
 }
 
-void SheetSelection::first_pass(std::uint64_t seed) {
-  if (sample_) sample_.emplace(sample_->size(), seed);
-  const FootPointRange t = foot_point_t_range(parameters_);
-  const double t_span = static_cast<double>(t.last) - static_cast<double>(t.first) + 1;
-  std::uint64_t seen = 0;
-  candidates([&](const Exercise& e) {
-    ++available_;
-    if (sample_) sample_->offer(e);
-    if (progress_ && ++seen % 65536 == 0) {
-      progress_((e.t - static_cast<double>(t.first)) / t_span);
+void SheetSelection::draw(std::uint64_t size, std::uint64_t seed) {
+  drawn_ = true;
+  const ExerciseSampler sampler(parameters_);
+  std::mt19937_64 engine(seed);
+  if (sampler.proposal_size() == 0) {
+    empty_ = true;
+    return;
+  }
+  if (sampler.proposal_size() <= kListCandidates && sampler.t_values() <= kListTValues) {
+    draw_from_list(size, engine);
+    return;
+  }
+  // Trials until the sheet is full and the estimate has its trials; drawn again where a point
+  // is already on the sheet, so each is uniform among the rest of the pool.
+  auto key = [](const Point& R) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[0])) * 0x9E3779B97F4A7C15ULL) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[1])) << 21) ^
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[2])) * 0xC2B2AE3D27D4EB4FULL;
+  };
+  struct Hash {
+    decltype(key) hash;
+    std::size_t operator()(const Point& R) const { return static_cast<std::size_t>(hash(R)); }
+  };
+  std::unordered_set<Point, Hash> seen(16, Hash{key});
+  Tally tally;
+  while (chosen_.size() < size || tally.trials < kSheetTrials) {
+    if (tally.trials == kSheetTrials) {
+      // Not much more than the sheet asks for: list the pool instead of waiting for the last
+      // few to turn up.
+      available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
+      if (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size)) {
+        chosen_.clear();
+        draw_from_list(size, engine);
+        return;
+      }
+    }
+    const ExerciseSampler::Trial trial = sampler.trial(engine);
+    ++tally.trials;
+    tally.candidates += trial.candidate;
+    if (!trial.R) continue;
+    ++tally.exercises;
+    const Point R{static_cast<std::int32_t>((*trial.R)[0]),
+                  static_cast<std::int32_t>((*trial.R)[1]),
+                  static_cast<std::int32_t>((*trial.R)[2])};
+    if (chosen_.size() < size && seen.insert(R).second) chosen_.push_back(R);
+  }
+  available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
+}
+
+void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
+  std::vector<Point> pool;
+  FunctionVisitor collect([&](const Exercise& e) {
+    if (is_first_with_its_R(parameters_, e)) {
+      pool.push_back({static_cast<std::int32_t>(e.R[1]), static_cast<std::int32_t>(e.R[2]),
+                      static_cast<std::int32_t>(e.R[3])});
     }
     return true;
   });
-  if (progress_) progress_(1.0);
-  if (sample_) chosen_ = sample_->in_offered_order();
+  search_exercises(parameters_, collect);
+  available_ = PoolSize{};
+  available_.exact = pool.size();
+  empty_ = pool.empty();
+  // The first `size` places of a Fisher-Yates shuffle: a uniform draw in random order.
+  const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, pool.size()));
+  for (std::size_t i = 0; i < take; ++i) {
+    std::swap(pool[i], pool[i + uniform_below(engine, pool.size() - i)]);
+  }
+  pool.resize(take);
+  pool.shrink_to_fit();
+  chosen_ = std::move(pool);
 }
 
 }  // namespace aufgaben

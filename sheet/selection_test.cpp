@@ -3,133 +3,125 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
-#include <random>
 #include <set>
-#include <tuple>
 #include <vector>
 
-#include "search/exercise_search.h"
 #include "search/search_testing.h"
 
 namespace aufgaben {
 namespace {
 
-std::vector<Exercise> all_candidates(const Parameters& p) {
-  std::vector<Exercise> found;
-  FunctionVisitor visitor([&](const Exercise& e) {
-    found.push_back(e);
+using Point = std::array<std::int64_t, 3>;
+
+std::vector<Point> drawn(const Parameters& p, std::uint64_t size, std::uint64_t seed) {
+  const SheetSelection selection(p, false, size, seed);
+  std::vector<Point> points;
+  selection.for_each([&](const Exercise& e) {
+    points.push_back(whole_point(e.R));
     return true;
   });
-  search_exercises(p, visitor);
-  return found;
+  EXPECT_EQ(points.size(), selection.size());
+  return points;
 }
 
-TEST(Distinct, BuiltInSettings) {
-  const Parameters p;
-  int with_F[2] = {0, 0};
-  for (const Exercise& e : all_candidates(p)) {
-    if (!is_first_with_its_R(p, e)) continue;
-    EXPECT_NE(e.R, e.F) << e;
-    ++with_F[e.F == Vector3(0, 7, 10)];
+const Parameters kWide = make_parameters({1, 2, 3}, {-1, 5, 7}, -1000000, 1000000);
+
+TEST(SheetSelection, ASeedAlwaysGivesTheSameDistinctExercises) {
+  for (const Parameters& p : {Parameters{}, kWide}) {
+    const std::vector<Point> first = drawn(p, 5, 2027);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(drawn(p, 5, 2027), first);
+    EXPECT_EQ(std::set<Point>(first.begin(), first.end()).size(), 5u);
+    int differing = 0;
+    for (std::uint64_t seed = 0; seed < 20; ++seed) differing += drawn(p, 5, seed) != first;
+    EXPECT_GE(differing, 19) << p;
   }
-  EXPECT_EQ(with_F[0], 45);  // F = (2, -3, -4)
-  EXPECT_EQ(with_F[1], 12);  // F = (0, 7, 10)
 }
 
-// The memory-free test against remembering every R seen.
-TEST(Distinct, AgreesWithASetOfSeenPoints) {
-  std::mt19937_64 random(7);
-  auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % (hi - lo + 1)); };
-  int distinct = 0;
-  for (int round = 0; round < 400; ++round) {
-    Parameters p;
-    p.lower = pick(-8, 3);
-    p.upper = p.lower + pick(0, 12);
-    for (int i = 1; i <= 3; ++i) {
-      p.A[i] = pick(p.lower - 2, p.upper + 2);
-      p.w[i] = pick(-4, 4);
-    }
-    if (p.w[1] == 0) p.w[1] = 1;
-    std::set<std::tuple<double, double, double>> seen;
-    for (const Exercise& e : all_candidates(p)) {
-      const bool is_new = e.R != e.F && seen.emplace(e.R[1], e.R[2], e.R[3]).second;
-      ASSERT_EQ(is_first_with_its_R(p, e), is_new) << p << ": " << e;
-      distinct += is_new;
-    }
+// Saved seeds must keep their sheets: the points R that a seed drew when this was written.
+TEST(SheetSelection, SeedsKeepTheirSheets) {
+  EXPECT_EQ(drawn(Parameters{}, 5, 2027),
+            (std::vector<Point>{{-6, 10, 7}, {4, 3, -8}, {-5, -3, -5}, {-10, 3, -10}, {8, 1, -6}}));
+  EXPECT_EQ(drawn(kWide, 5, 2027), (std::vector<Point>{{-106263, -865315, 305006},
+                                                       {397222, 75178, -334609},
+                                                       {598494, 390127, -381248},
+                                                       {-243531, 891591, 191967},
+                                                       {944103, -663355, 319394}}));
+}
+
+// Every drawn exercise is the search's first candidate with its R, and the sheet lists them in
+// the order drawn, not in the search's order.
+TEST(SheetSelection, DrawsFromThePoolInShuffledOrder) {
+  const std::map<Point, Exercise> pool = pool_of(Parameters{});
+  int out_of_order = 0;
+  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    const SheetSelection selection(Parameters{}, false, 10, seed);
+    std::vector<Point> points;
+    selection.for_each([&](const Exercise& e) {
+      const auto in_pool = pool.find(whole_point(e.R));
+      EXPECT_TRUE(in_pool != pool.end() && in_pool->second == e) << e;
+      points.push_back(whole_point(e.R));
+      return true;
+    });
+    out_of_order +=
+        !std::is_sorted(points.begin(), points.end(), [&](const Point& a, const Point& b) {
+          const auto order = [](const Exercise& e) { return std::tuple(e.t, e.u[2], e.u[3], e.k); };
+          return order(pool.at(a)) < order(pool.at(b));
+        });
   }
-  EXPECT_GT(distinct, 2000);
+  EXPECT_GE(out_of_order, 18);
 }
 
-TEST(Distinct, AllCandidatesTakesRepeatsAndRAtF) {
-  const Parameters p;
-  int taken = 0;
-  for (const Exercise& e : all_candidates(p)) taken += belongs_on_sheet(p, e, true);
-  EXPECT_EQ(taken, 202);
-}
-
-TEST(UniformBelow, StaysBelowAndCoversTheRange) {
-  std::mt19937_64 engine(1);
-  std::vector<int> hits(7);
-  for (int i = 0; i < 7000; ++i) {
-    const std::uint64_t x = uniform_below(engine, 7);
-    ASSERT_LT(x, 7u);
-    ++hits[x];
-  }
-  for (int h : hits) EXPECT_NEAR(h, 1000, 150);
-  EXPECT_EQ(uniform_below(engine, 1), 0u);
-  EXPECT_LT(uniform_below(engine, UINT64_MAX), UINT64_MAX);
-}
-
-std::vector<Exercise> sample(const std::vector<Exercise>& from, std::uint64_t size,
-                             std::uint64_t seed) {
-  ReservoirSample s(size, seed);
-  for (const Exercise& e : from) s.offer(e);
-  EXPECT_EQ(s.offered(), from.size());
-  return s.in_offered_order();
-}
-
-std::vector<Exercise> distinct_exercises(const Parameters& p) {
-  std::vector<Exercise> distinct;
-  for (const Exercise& e : all_candidates(p)) {
-    if (is_first_with_its_R(p, e)) distinct.push_back(e);
-  }
-  return distinct;
-}
-
-std::size_t position_in(const std::vector<Exercise>& all, const Exercise& e) {
-  return static_cast<std::size_t>(std::find(all.begin(), all.end(), e) - all.begin());
-}
-
-TEST(ReservoirSample, ASeedAlwaysGivesTheSameSelectionInSearchOrder) {
-  const std::vector<Exercise> all = distinct_exercises(Parameters{});
-  const std::vector<Exercise> first = sample(all, 5, 2027);
-  ASSERT_EQ(first.size(), 5u);
-  EXPECT_EQ(sample(all, 5, 2027), first);
-  for (std::size_t i = 1; i < first.size(); ++i) {
-    EXPECT_LT(position_in(all, first[i - 1]), position_in(all, first[i]));
-  }
-  int differing = 0;
-  for (std::uint64_t seed = 0; seed < 20; ++seed) differing += sample(all, 5, seed) != first;
-  EXPECT_GE(differing, 19);
-  EXPECT_EQ(sample(all, 100, 1), all);  // fewer than asked for: all of them
-}
-
-// Over a fixed list of seeds every exercise is drawn about equally often.
-TEST(ReservoirSample, DrawsEveryExerciseAboutEquallyOften) {
-  const std::vector<Exercise> all = distinct_exercises(Parameters{});
-  ASSERT_EQ(all.size(), 57u);
+// Over many seeds every exercise of the pool is drawn about equally often.
+TEST(SheetSelection, DrawsEveryExerciseAboutEquallyOften) {
+  const std::map<Point, Exercise> pool = pool_of(Parameters{});
+  ASSERT_EQ(pool.size(), 57u);
   constexpr int kSeeds = 4000;
   constexpr std::uint64_t kSize = 5;
-  std::vector<int> drawn(all.size());
+  std::map<Point, int> times;
   for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
-    for (const Exercise& e : sample(all, kSize, seed)) ++drawn[position_in(all, e)];
+    for (const Point& R : drawn(Parameters{}, kSize, seed)) ++times[R];
   }
-  const double expected = double(kSeeds) * kSize / double(all.size());
+  ASSERT_EQ(times.size(), pool.size());
+  const double expected = double(kSeeds) * kSize / double(pool.size());
   double chi_square = 0;
-  for (int d : drawn) chi_square += (d - expected) * (d - expected) / expected;
+  for (const auto& [R, n] : times) chi_square += (n - expected) * (n - expected) / expected;
   // 56 degrees of freedom: 100 is exceeded by chance with a probability below 0.001.
   EXPECT_LT(chi_square, 100) << "chi-square " << chi_square;
+}
+
+TEST(SheetSelection, AtLeastThePoolGivesThePool) {
+  const SheetSelection selection(Parameters{}, false, 1000000000000, 1);
+  EXPECT_EQ(selection.size(), 57u);
+  EXPECT_FALSE(selection.available().estimated);
+  EXPECT_EQ(selection.available().exact, 57u);
+}
+
+TEST(SheetSelection, NoExerciseAtAll) {
+  for (const Parameters& p : {make_parameters({1, 2, 3}, {-1, 5, 7}, 0, 0),
+                              make_parameters({1, 2, 3}, {1, 2, 3}, 1, 1000000)}) {
+    EXPECT_TRUE(SheetSelection(p, false, 5, 1).empty()) << p;
+    EXPECT_TRUE(SheetSelection(p, false, std::nullopt, 0).empty()) << p;
+  }
+}
+
+TEST(CountExercises, ExactWhereTheSearchIsQuick) {
+  const PoolSize distinct = count_exercises(Parameters{}, false, 0.01, 1 << 16);
+  EXPECT_FALSE(distinct.estimated);
+  EXPECT_EQ(distinct.exact, 57u);
+  EXPECT_EQ(count_exercises(Parameters{}, true, 0.01, 1 << 16).exact, 202u);
+}
+
+// A wide range is estimated; two estimates of different precision agree within their errors.
+TEST(CountExercises, EstimatesWideRangesWithTheirError) {
+  const PoolSize fine = count_exercises(kWide, false, 0.01, 1 << 20);
+  const PoolSize coarse = SheetSelection(kWide, false, 10, 3).available();
+  ASSERT_TRUE(fine.estimated && coarse.estimated);
+  EXPECT_LE(fine.relative_error, 0.011);
+  EXPECT_LT(std::abs(fine.estimate - coarse.estimate),
+            (fine.relative_error + coarse.relative_error) * fine.estimate);
 }
 
 }  // namespace

@@ -13,15 +13,16 @@ namespace aufgaben {
 struct WorksheetEnvironment {
   // Draws a seed when none is given.
   std::function<std::uint64_t()> random_seed;
-  // Told how much of the t range the first pass over the search has covered (0 to 1), from
-  // time to time and finally with 1. May be empty.
+  // Told how much of a long listing has been written (0 to 1), from time to time and finally
+  // with 1. May be empty.
   std::function<void(double)> progress;
 };
 
 // Runs aufgabenblatt with `arguments` (after the program name). The sheet goes to `out`, errors
 // and notes to `err`. Returns the exit status: 0 for a sheet (also when fewer exercises exist
 // than asked for, which `err` then says), 1 when `out` failed, 2 for bad options (one German
-// line naming the problem and a usage hint on `err`, nothing on `out`).
+// line naming the problem and a usage hint on `err`, nothing on `out`), 3 when the settings
+// give no exercise at all (one German line on `err`, nothing on `out`).
 int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& out,
                   std::ostream& err, const WorksheetEnvironment& environment);
 

@@ -174,17 +174,49 @@ TEST(Worksheet, FailedOutputEndsWithOne) {
   EXPECT_EQ(run_worksheet({}, out, err, environment), 1);
 }
 
-TEST(Worksheet, ReportsProgressUpToTheEnd) {
+TEST(Worksheet, LongListingsSayHowLongAndReportProgress) {
   std::ostringstream out, err;
   std::vector<double> reports;
   WorksheetEnvironment environment;
   environment.random_seed = [] { return 1u; };
   environment.progress = [&](double done) { reports.push_back(done); };
-  ASSERT_EQ(run_worksheet({"--grenzen=-100,100", "--alle", "--zaehlen"}, out, err, environment), 0);
-  ASSERT_GE(reports.size(), 2u);
+  ASSERT_EQ(run_worksheet({"--grenzen=-45,45", "--alle", "--format=json"}, out, err, environment),
+            0);
+  EXPECT_TRUE(err.str().starts_with("aufgabenblatt: das Blatt enthaelt ")) << err.str();
+  EXPECT_TRUE(err.str().ends_with(" Kandidaten.\n")) << err.str();
+  ASSERT_GE(reports.size(), 3u);
   for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1], reports[i]);
-  EXPECT_GT(reports.front(), 0);
+  EXPECT_GT(reports[reports.size() - 2], 0.5);
   EXPECT_EQ(reports.back(), 1.0);
+}
+
+// No exercise at all is its own status with one line on stderr, and no sheet.
+TEST(Worksheet, NoExerciseIsStatusThree) {
+  for (const auto& arguments :
+       {std::vector<std::string_view>{"--grenzen=0,0", "--anzahl=5"},
+        std::vector<std::string_view>{"--grenzen=0,0"},
+        std::vector<std::string_view>{"--richtung=1,2,3", "--grenzen=1,1000000"},
+        std::vector<std::string_view>{"--grenzen=0,0", "--alle"}}) {
+    const Result r = run(arguments);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
+              "ganzzahligem Lot auf g im Bereich)\n");
+  }
+  EXPECT_EQ(run({"--grenzen=0,0", "--zaehlen"}).out, "0\n");
+}
+
+// Wide ranges: drawn at once, counted by estimate.
+TEST(Worksheet, WideRangesAreDrawnAndEstimated) {
+  const Result sheet = run({"--grenzen=-2147483648,2147483647", "--anzahl=3", "--seed=4"});
+  EXPECT_EQ(sheet.status, 0);
+  EXPECT_NE(sheet.out.find("3 von etwa "), std::string::npos) << sheet.out;
+  EXPECT_NE(sheet.out.find(" verschiedenen Aufgaben (Anzahl auf "), std::string::npos);
+  EXPECT_EQ(occurrences(sheet.out, "\nLoesung zu Aufgabe "), 3);
+  const Result count = run({"--grenzen=-1000000,1000000", "--zaehlen"});
+  EXPECT_TRUE(count.out.starts_with("etwa ")) << count.out;
+  EXPECT_TRUE(count.out.ends_with(", auf 1 % genau\n")) << count.out;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string two_exercise_sheet(SheetFormat format) {
   const std::vector<Exercise> chosen = {all.front(), all.back()};
   std::ostringstream out;
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(format, out);
-  writer->begin({p, 7, 2, 57, false});
+  writer->begin({p, 7, 2, PoolSize{.exact = 57}, false});
   auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       const WorkedSolution s = work_out(p, chosen[i]);

@@ -1,6 +1,9 @@
 #include "sheet/formats/number_text.h"
 
+#include "sheet/formats/sheet_writer.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace aufgaben {
@@ -20,6 +23,39 @@ std::string decimal(Int128 value) {
 }
 
 std::string whole_text(double value) { return decimal(static_cast<long long>(value)); }
+
+std::string count_text(const PoolSize& size) {
+  if (!size.estimated) return std::to_string(size.exact);
+  // Three significant digits: value = digits * 10^exponent with 100 <= digits < 1000 (fewer
+  // digits below 100). Only IEEE operations, so that every platform prints the same.
+  double value = size.estimate;
+  int exponent = 0;
+  while (value >= 1000) {
+    value /= 10;
+    ++exponent;
+  }
+  long long digits = std::llround(value);
+  if (digits == 1000) {
+    digits = 100;
+    ++exponent;
+  }
+  std::string text;
+  if (exponent + 2 < 6) {
+    text = std::to_string(digits);
+    text.append(static_cast<std::size_t>(exponent), '0');
+  } else {
+    const std::string d = std::to_string(digits);
+    text = d.substr(0, 1) + "," + d.substr(1) + " · 10^" + std::to_string(exponent + 2);
+  }
+  return "etwa " + text;
+}
+
+std::string precision_text(const PoolSize& size) {
+  if (!size.estimated) return {};
+  const long long percent =
+      std::max(1LL, static_cast<long long>(std::ceil(size.relative_error * 100)));
+  return "auf " + std::to_string(percent) + " % genau";
+}
 
 std::string two_decimals(double value) {
   char text[32];

@@ -13,6 +13,13 @@ std::string decimal(Int128 value);
 // A whole number held in a double, in decimal.
 std::string whole_text(double value);
 
+// A count as the sheets write it: "57" when counted; "etwa 1,23 · 10^12" or "etwa 4560" when
+// estimated (three digits), with its precision "auf 3 % genau" (rounded up to a percent; empty
+// when counted).
+struct PoolSize;
+std::string count_text(const PoolSize& size);
+std::string precision_text(const PoolSize& size);
+
 // A coordinate of a drawing, to two decimals: 12.50.
 std::string two_decimals(double value);
 

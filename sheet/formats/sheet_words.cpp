@@ -44,11 +44,14 @@ std::string about_text(const SheetHeader& h) {
   const std::string range = "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) +
                             " und " + std::to_string(h.parameters.upper) + ". ";
   const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
+  const std::string available = count_text(h.available);
+  const std::string precision =
+      h.available.estimated ? " (Anzahl " + precision_text(h.available) + ")" : "";
   if (h.seed) {
-    return range + std::to_string(h.exercises) + " von " + std::to_string(h.available) + kind +
+    return range + std::to_string(h.exercises) + " von " + available + kind + precision +
            ", ausgewaehlt mit Seed " + std::to_string(*h.seed) + ".";
   }
-  return range + "Alle " + std::to_string(h.exercises) + kind + ".";
+  return range + "Alle " + available + kind + precision + ".";
 }
 
 Phrase task(const Exercise& e) {

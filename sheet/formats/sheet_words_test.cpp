@@ -64,13 +64,17 @@ TEST(SheetWords, SentencesInPlainText) {
             "Vom Punkt R(7 | 5 | -9) wird das Lot auf die Gerade g gefaellt. Berechne den "
             "Fusspunkt F und den Abstand d(R, g).");
   EXPECT_EQ(plain_text(result(e)), "Fusspunkt F(2 | -3 | -4)");
-  SheetHeader header{p, 2027, 5, 57, false};
+  SheetHeader header{p, 2027, 5, PoolSize{.exact = 57}, false};
   EXPECT_EQ(about_text(header),
             "Alle Werte liegen zwischen -10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewaehlt "
             "mit Seed 2027.");
   header.seed.reset();
   header.all_candidates = true;
-  EXPECT_EQ(about_text(header), "Alle Werte liegen zwischen -10 und 10. Alle 5 Kandidaten.");
+  EXPECT_EQ(about_text(header), "Alle Werte liegen zwischen -10 und 10. Alle 57 Kandidaten.");
+  header.available = PoolSize{.estimated = true, .estimate = 1.234e12, .relative_error = 0.011};
+  EXPECT_EQ(about_text(header),
+            "Alle Werte liegen zwischen -10 und 10. Alle etwa 1,23 · 10^12 Kandidaten (Anzahl auf "
+            "2 % genau).");
 }
 
 }  // namespace

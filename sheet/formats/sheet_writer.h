@@ -11,12 +11,20 @@ namespace aufgaben {
 
 enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
 
+// How many exercises there are to choose from: counted, or estimated by drawing.
+struct PoolSize {
+  bool estimated = false;
+  std::uint64_t exact = 0;    // when counted
+  double estimate = 0;        // when estimated,
+  double relative_error = 0;  // within about this fraction (two standard errors)
+};
+
 // What a sheet says about itself.
 struct SheetHeader {
   Parameters parameters;
   std::optional<std::uint64_t> seed;  // when a selection was drawn
-  std::uint64_t exercises = 0;        // on this sheet
-  std::uint64_t available = 0;        // to choose from
+  std::uint64_t exercises = 0;        // on this sheet, when a selection was drawn
+  PoolSize available;                 // to choose from
   bool all_candidates = false;
 };
 
