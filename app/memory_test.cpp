@@ -1,45 +1,14 @@
 // Inputs of hundreds of megabytes leave memory where a short input leaves it. The inputs are
-// streamed by the fake source; the heap is measured by counting every allocation.
+// streamed by the fake source; the heap is measured by counting every allocation
+// (search/allocation_counting.h).
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/program_flow.h"
 #include "console/scripted_console.h"
-
-namespace {
-
-std::atomic<std::size_t> live_bytes{0};
-std::atomic<std::size_t> peak_bytes{0};
-
-void* counted_allocation(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  const std::size_t now = live_bytes += malloc_usable_size(p);
-  for (std::size_t peak = peak_bytes; now > peak && !peak_bytes.compare_exchange_weak(peak, now);) {
-  }
-  return p;
-}
-
-void counted_release(void* p) {
-  if (p == nullptr) return;
-  live_bytes -= malloc_usable_size(p);
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_allocation(size); }
-void* operator new[](std::size_t size) { return counted_allocation(size); }
-void operator delete(void* p) noexcept { counted_release(p); }
-void operator delete[](void* p) noexcept { counted_release(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_release(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_release(p); }
+#include "search/allocation_counting.h"
 
 namespace aufgaben {
 namespace {
@@ -58,10 +27,10 @@ Measured run_measured(const Pieces& pieces) {
   sink.text.reserve(1 << 20);
   ConsoleOutput output(sink);
   ConsoleInput input(source, output);
-  const std::size_t before = live_bytes;
-  peak_bytes = before;
+  const std::size_t before = live_bytes();
+  reset_peak();
   const int status = run_program(input, output);
-  return {sink.text, status, peak_bytes - before};
+  return {sink.text, status, peak_bytes() - before};
 }
 
 // `megabytes` MiB of `fill`, streamed.

@@ -198,7 +198,6 @@ TEST(RunProgram, LostOutputStopsTheRunWithStatusOne) {
   EXPECT_LE(terminal.console.transcript().size(), 200000u);
 }
 
-
 TEST(RunProgram, OddBytes) {
   using namespace std::string_literals;
   const struct {
@@ -252,7 +251,6 @@ TEST(RunProgram, EndOfInputAtEveryPoint) {
   }
 }
 
-
 TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
   TranscriptOutput sink;
   RepeatedInput typed({{"j\n1\n2\n3\n-1\n5\n7\n-30\n30\n"}});
@@ -266,7 +264,6 @@ TEST(RunProgram, ExhaustedInputMeansLargeWrites) {
     EXPECT_GT(sink.write_sizes[i], ConsoleOutput::kBufferSize - 400) << i;
   }
 }
-
 
 // As the Windows program reads its console: CR LF is one line end, so n and Enter serve one
 // pause, and the dialogue is the same as with LF.

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "search/factorisation.h"
 #include "search/whole_numbers.h"
 
 namespace aufgaben {
@@ -10,17 +11,13 @@ namespace {
 
 std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
 
-// Calls fn(k) for every k != 0, of both signs, that divides g > 0.
+// Calls fn(k) for every k != 0, of both signs, that divides g > 0: from its factorisation, so
+// that even g near 2^33 takes microseconds.
 template <typename Fn>
 void for_each_divisor(std::int64_t g, Fn&& fn) {
-  for (std::int64_t q = 1; q * q <= g; ++q) {
-    if (g % q != 0) continue;
-    fn(q);
-    fn(-q);
-    if (q * q != g) {
-      fn(g / q);
-      fn(-(g / q));
-    }
+  for (const Int128 q : divisors(g)) {
+    fn(static_cast<std::int64_t>(q));
+    fn(-static_cast<std::int64_t>(q));
   }
 }
 

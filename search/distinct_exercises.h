@@ -20,7 +20,7 @@ namespace aufgaben {
 bool is_first_with_its_R(const Parameters& parameters, const Exercise& exercise);
 
 // The first candidate of the search with the point R, when there is one and R is not on g.
-// Coordinates within the 32-bit range; memory constant, time O(sqrt(gcd(R - F))).
+// Coordinates within the 32-bit range; time O(gcd(R - F)^(1/4)) to factor the gcd.
 std::optional<Exercise> first_exercise_with_R(const Parameters& parameters,
                                               const std::array<std::int64_t, 3>& R);
 

@@ -219,8 +219,9 @@ DirectionLattice direction_lattice(const Setting& s) {
 // (2), (8) Hands the exercises of one direction to the visitor.
 class Delivery {
  public:
-  Delivery(const Setting& s, ExerciseVisitor& visitor, SearchCounters& counters)
-      : visitor_(visitor), counters_(counters) {
+  Delivery(const Setting& s, ExerciseVisitor& visitor, SearchCounters& counters,
+           bool zero_direction)
+      : visitor_(visitor), counters_(counters), zero_direction_(zero_direction) {
     L_ = static_cast<std::int64_t>(s.L);
     U_ = static_cast<std::int64_t>(s.U);
     for (int i = 1; i <= 3; ++i) w_[i] = static_cast<double>(static_cast<std::int64_t>(s.w[i]));
@@ -237,6 +238,7 @@ class Delivery {
   // Every exercise with direction u: the k != 0 of K(t, u). Returns false when the visitor
   // ends the search.
   bool deliver(const std::array<std::int64_t, 3>& u) {
+    if (!zero_direction_ && u[0] == 0 && u[1] == 0 && u[2] == 0) return true;
     std::int64_t k_lo = L_, k_hi = U_;
     for (int i = 0; i < 3; ++i) {
       const std::int64_t F = F_[i];
@@ -266,6 +268,7 @@ class Delivery {
  private:
   ExerciseVisitor& visitor_;
   SearchCounters& counters_;
+  bool zero_direction_;
   std::int64_t L_ = 0, U_ = 0;
   std::array<std::int64_t, 3> F_{};
   Vector3 w_;
@@ -425,7 +428,7 @@ struct IntervalUnion {
 }  // namespace
 
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
-                      SearchCounters* counters) {
+                      SearchCounters* counters, bool zero_direction) {
   SearchCounters own;
   SearchCounters& count = counters != nullptr ? *counters : own;
   const Setting s = whole_setting(parameters);
@@ -442,7 +445,7 @@ void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
   if (t_values.size == 0) return;
 
   const DirectionLattice lattice = direction_lattice(s);
-  Delivery delivery(s, visitor, count);
+  Delivery delivery(s, visitor, count, zero_direction);
   std::vector<Box> boxes;
   for (int part = 0; part < t_values.size; ++part) {
     const Interval& t_part = t_values.parts[static_cast<std::size_t>(part)];

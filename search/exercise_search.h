@@ -35,9 +35,11 @@ inline constexpr int kTriesPerStep = 10;
 // range are first cut to one (truncated, saturated; not-a-number counts as 0).
 // Cost: O(log) per exercise and per t it visits, within the bound above, and O(log) per search
 // to skip the t that cannot have directions. Memory: constant (at most 2048 lines are merged).
-// `counters`, when given, receives what the search did.
+// `counters`, when given, receives what the search did. Without `zero_direction` the candidates
+// with u = 0 (R = F, one for each k) are left out, so that the work follows the exercises that
+// have a perpendicular.
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
-                      SearchCounters* counters = nullptr);
+                      SearchCounters* counters = nullptr, bool zero_direction = true);
 
 // The whole t from `first` to `last` for which the foot point A + t*w lies in the range (t = 0
 // included); empty (first > last) when there are none, when w1 = 0 or when lower > upper. Every

@@ -92,40 +92,5 @@ TEST(WorkedSolution, SimplifiesTheDistance) {
   EXPECT_EQ(work_out(wide, e).distance_radicand, 1);
 }
 
-// Values built as factor^2 * radicand from known primes, up to the largest |R - F|^2.
-TEST(WorkedSolution, SplitsSquaresOfEverySize) {
-  const Int128 p = 4294967291;  // the largest prime below 2^32
-  const Int128 q = 2147483647;  // 2^31 - 1
-  const Int128 r = 65521;       // the largest prime below 2^16
-  const struct {
-    Int128 factor, radicand;
-  } cases[] =
-      {
-          {1, 1}, {7, 1},     {1, 2},      {3, 10},    {p, 3},
-          {q, 2}, {1, p * q}, {r, p},      {r * r, 1}, {2 * 3 * 5, q},
-          {p, 1}, {1, q * 3}, {12, r * 7}, {r, r + 2},  // r + 2 = 65523 = 3 * 21841
-      };
-  for (const auto& c : cases) {
-    Int128 factor = 0, radicand = 0;
-    const Int128 value = c.factor * c.factor * c.radicand;
-    ASSERT_LT(value, Int128{1} << 67);
-    split_square(value, factor, radicand);
-    EXPECT_EQ(factor * factor * radicand, value);
-    // 65523 = 3 * 21841 is square-free, so every case names its own split.
-    EXPECT_EQ(factor, c.factor) << static_cast<long long>(c.factor);
-    EXPECT_EQ(radicand, c.radicand) << static_cast<long long>(c.radicand);
-  }
-  std::mt19937_64 random(12);
-  for (int i = 0; i < 2000; ++i) {
-    const Int128 value = static_cast<Int128>(random() >> (i % 40));
-    Int128 factor = 0, radicand = 0;
-    split_square(value, factor, radicand);
-    ASSERT_EQ(factor * factor * radicand, value);
-    if (radicand < (Int128{1} << 30)) {
-      EXPECT_TRUE(square_free(radicand));
-    }
-  }
-}
-
 }  // namespace
 }  // namespace aufgaben

@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
       }
       if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
       shown = true;
-      std::fprintf(stderr, "\raufgabenblatt: %3d %% des t-Bereichs durchsucht",
-                   static_cast<int>(done * 100));
+      std::fprintf(stderr, "\raufgabenblatt: %3d %% geschrieben", static_cast<int>(done * 100));
     };
   }
   return aufgaben::run_worksheet(arguments, std::cout, std::cerr, environment);

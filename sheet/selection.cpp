@@ -45,14 +45,15 @@ Int128 zero_directions(const Parameters& p, Int128 t_values) {
   return nonzero_t * (Int128{p.upper} - p.lower);
 }
 
-std::uint64_t count_by_search(const Parameters& p, bool all_candidates) {
+// The zero directions are counted, not listed: there may be billions of them.
+std::uint64_t count_by_search(const Parameters& p, bool all_candidates, Int128 t_values) {
   std::uint64_t count = 0;
   FunctionVisitor counter([&](const Exercise& e) {
     count += belongs_on_sheet(p, e, all_candidates);
     return true;
   });
-  search_exercises(p, counter);
-  return count;
+  search_exercises(p, counter, nullptr, false);
+  return count + (all_candidates ? static_cast<std::uint64_t>(zero_directions(p, t_values)) : 0);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ PoolSize count_exercises(const Parameters& p, bool all_candidates, double precis
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
   if (sampler.proposal_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
-    size.exact = count_by_search(p, all_candidates);
+    size.exact = count_by_search(p, all_candidates, sampler.t_values());
     return size;
   }
   // A fixed seed: the same count every time.
@@ -87,7 +88,7 @@ PoolSize count_exercises(const Parameters& p, bool all_candidates, double precis
   const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
   if (hits == 0) {
     // Nothing found where the proposal is large: only the search can tell.
-    size.exact = count_by_search(p, all_candidates);
+    size.exact = count_by_search(p, all_candidates, sampler.t_values());
     return size;
   }
   return estimate(sampler.proposal_size(), hits, tally,
@@ -99,6 +100,8 @@ SheetSelection::SheetSelection(const Parameters& parameters, bool all_candidates
     : parameters_(parameters), all_candidates_(all_candidates) {
   if (size && !all_candidates) {
     draw(*size, seed);
+  } else if (size) {
+    draw_candidates(*size, seed);
   } else {
     available_ = count_exercises(parameters, all_candidates, 0.05, 1 << 14);
     empty_ = !available_.estimated && available_.exact == 0;
@@ -154,6 +157,28 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed) {
   available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
 }
 
+void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
+  drawn_ = true;
+  std::mt19937_64 engine(seed);
+  std::uint64_t seen = 0;
+  FunctionVisitor reservoir([&](const Exercise& e) {
+    if (candidates_.size() < size) {
+      candidates_.push_back(e);
+    } else if (const std::uint64_t slot = uniform_below(engine, seen + 1); slot < size) {
+      candidates_[static_cast<std::size_t>(slot)] = e;
+    }
+    ++seen;
+    return true;
+  });
+  search_exercises(parameters_, reservoir);
+  available_ = PoolSize{};
+  available_.exact = seen;
+  empty_ = seen == 0;
+  for (std::size_t i = 0; i + 1 < candidates_.size(); ++i) {
+    std::swap(candidates_[i], candidates_[i + uniform_below(engine, candidates_.size() - i)]);
+  }
+}
+
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
   std::vector<Point> pool;
   FunctionVisitor collect([&](const Exercise& e) {
@@ -163,7 +188,7 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
     }
     return true;
   });
-  search_exercises(parameters_, collect);
+  search_exercises(parameters_, collect, nullptr, false);
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();

@@ -5,6 +5,8 @@
 // listed pool where it is small or not much larger than the sheet. It holds only the points R
 // (the search's first candidate with each R gives the rest), so its memory grows with the sheet,
 // never with the range. A sheet without a number lists the search's candidates as they come.
+// A number of candidates (repeats and R = F included) is a reservoir sample over one pass of
+// the search, in memory for that number.
 #pragma once
 
 #include <array>
@@ -40,12 +42,18 @@ class SheetSelection {
   bool empty() const { return empty_; }
   const PoolSize& available() const { return available_; }
   // Exercises on the sheet, when a number was asked for.
-  std::uint64_t size() const { return chosen_.size(); }
+  std::uint64_t size() const { return chosen_.size() + candidates_.size(); }
 
   // Hands the exercises to `fn(const Exercise&)` until it returns false: the drawn ones in the
   // order drawn, or all in search order.
   template <typename Fn>
   void for_each(Fn&& fn) const {
+    if (!candidates_.empty()) {
+      for (const Exercise& e : candidates_) {
+        if (!fn(e)) return;
+      }
+      return;
+    }
     if (drawn_) {
       for (const Point& R : chosen_) {
         const std::optional<Exercise> e = first_exercise_with_R(parameters_, widen(R));
@@ -56,7 +64,7 @@ class SheetSelection {
     FunctionVisitor visitor([&](const Exercise& e) {
       return !belongs_on_sheet(parameters_, e, all_candidates_) || fn(e);
     });
-    search_exercises(parameters_, visitor);
+    search_exercises(parameters_, visitor, nullptr, all_candidates_);
   }
 
  private:
@@ -64,6 +72,7 @@ class SheetSelection {
   static std::array<std::int64_t, 3> widen(const Point& R) { return {R[0], R[1], R[2]}; }
 
   void draw(std::uint64_t size, std::uint64_t seed);
+  void draw_candidates(std::uint64_t size, std::uint64_t seed);
   void draw_from_list(std::uint64_t size, std::mt19937_64& engine);
 
   Parameters parameters_;
@@ -72,6 +81,7 @@ class SheetSelection {
   bool empty_ = false;
   PoolSize available_;
   std::vector<Point> chosen_;
+  std::vector<Exercise> candidates_;  // drawn with all_candidates: a point R may repeat
 };
 
 }  // namespace aufgaben

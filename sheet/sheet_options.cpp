@@ -90,7 +90,8 @@ constexpr OptionSpec kOptions[] = {
     {"--richtung", Option::kDirection, "W1,W2,W3",
      "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)"},
     {"--grenzen", Option::kBounds, "L,U", "alle Werte liegen zwischen L und U (Vorgabe -10,10)"},
-    {"--anzahl", Option::kCount, "N", "N Aufgaben zufaellig auswaehlen (Vorgabe: alle)"},
+    {"--anzahl", Option::kCount, "N",
+     "N Aufgaben zufaellig auswaehlen, in zufaelliger Reihenfolge (Vorgabe: alle)"},
     {"--seed", Option::kSeed, "S",
      "welche N: derselbe Seed ergibt dasselbe Blatt\n"
      "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)"},
@@ -98,7 +99,8 @@ constexpr OptionSpec kOptions[] = {
      "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
      "auch Wiederholungen und R = F"},
     {"--zaehlen", Option::kCountOnly, "",
-     "nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird"},
+     "nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird\n"
+     "(bei sehr vielen geschaetzt, auf 1 % genau)"},
     {"--format", Option::kFormat, "FORMAT", "%s (Vorgabe text)"},
     {"--help", Option::kHelp, "", "diese Hilfe zeigen"},
     {"--version", Option::kVersion, "", "die Version zeigen"},
@@ -251,7 +253,7 @@ std::string sheet_usage() {
          "Beispiel: aufgabenblatt --anzahl 5 --seed 2027 --format markdown > blatt.md\n"
          "\n"
          "Exit-Status: 0 bei Erfolg, 1 wenn die Ausgabe nicht geschrieben werden konnte,\n"
-         "2 bei falschen Optionen.\n";
+         "2 bei falschen Optionen, 3 wenn es mit diesen Einstellungen keine Aufgabe gibt.\n";
 }
 
 }  // namespace aufgaben

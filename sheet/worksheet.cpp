@@ -47,9 +47,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   }
 
   std::optional<std::uint64_t> seed;
-  if (options.count && !options.all_candidates) {
-    seed = options.seed ? *options.seed : environment.random_seed();
-  }
+  if (options.count) seed = options.seed ? *options.seed : environment.random_seed();
   std::optional<std::uint64_t> size;
   if (seed) size = static_cast<std::uint64_t>(*options.count);
   const SheetSelection selection(options.parameters, options.all_candidates, size,

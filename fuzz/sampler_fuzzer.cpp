@@ -1,0 +1,105 @@
+// Fuzzes the sheets' draws. Narrow settings: the sampler yields only exercises of the pool the
+// search defines, nothing where the pool is empty, and a sheet of distinct ones. Wide settings
+// biased towards tiny pools in huge ranges (large coprime components of w, one-sided ranges, F
+// near a corner): a sheet of 10 is exact and quick, and so is the answer that there is none.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <set>
+
+#include "search/distinct_exercises.h"
+#include "search/exercise_sampler.h"
+#include "search/search_testing.h"
+#include "sheet/selection.h"
+
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+
+aufgaben::Parameters narrow_setting(FuzzedDataProvider& bytes) {
+  aufgaben::Parameters p;
+  p.lower = bytes.ConsumeIntegralInRange<std::int32_t>(-12, 8);
+  p.upper = p.lower + bytes.ConsumeIntegralInRange<std::int32_t>(0, 16);
+  for (int i = 1; i <= 3; ++i) {
+    p.A[i] = bytes.ConsumeIntegralInRange<std::int32_t>(p.lower - 4, p.upper + 4);
+    p.w[i] = bytes.ConsumeIntegralInRange<std::int32_t>(-5, 5);
+  }
+  if (p.w[1] == 0) p.w[1] = 1;
+  return p;
+}
+
+aufgaben::Parameters wide_setting(FuzzedDataProvider& bytes) {
+  std::int64_t w[3];
+  for (std::int64_t& c : w) {
+    const int bits = bytes.ConsumeIntegralInRange(0, 31);
+    c = (std::int64_t{1} << bits) - bytes.ConsumeIntegralInRange(0, 4096);
+    if (bytes.ConsumeBool()) c = -c;
+  }
+  if (w[0] == 0) w[0] = 1;
+  std::int64_t lower = bytes.ConsumeIntegralInRange(kMin, kMax);
+  std::int64_t upper = bytes.ConsumeIntegralInRange(kMin, kMax);
+  if (lower > upper) std::swap(lower, upper);
+  if (bytes.ConsumeBool())
+    lower = std::max<std::int64_t>(lower, bytes.ConsumeIntegralInRange(-2, 2));
+  const std::int64_t t = bytes.ConsumeIntegralInRange(-3, 3);
+  aufgaben::Parameters p;
+  p.lower = static_cast<std::int32_t>(lower);
+  p.upper = static_cast<std::int32_t>(upper);
+  for (int i = 1; i <= 3; ++i) {
+    const std::int64_t offset = bytes.ConsumeIntegralInRange<std::int64_t>(0, kMax);
+    const std::int64_t F =
+        bytes.ConsumeBool() ? std::max(lower, upper - offset) : std::min(upper, lower + offset);
+    p.A[i] = static_cast<double>(std::clamp(F - t * w[i - 1], kMin, kMax));
+    p.w[i] = static_cast<double>(std::clamp(w[i - 1], kMin, kMax));
+  }
+  return p;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider bytes(data, size);
+  const std::uint64_t seed = bytes.ConsumeIntegral<std::uint64_t>();
+  if (bytes.ConsumeBool()) {
+    const aufgaben::Parameters p = narrow_setting(bytes);
+    const auto pool = aufgaben::pool_of(p);
+    const aufgaben::ExerciseSampler sampler(p);
+    if (!pool.empty() && sampler.proposal_size() == 0) __builtin_trap();
+    if (sampler.proposal_size() > 0) {
+      std::mt19937_64 engine(seed);
+      for (int i = 0; i < 200; ++i) {
+        const auto trial = sampler.trial(engine);
+        if (trial.R && pool.count(*trial.R) == 0) __builtin_trap();
+      }
+    }
+    const aufgaben::SheetSelection sheet(p, false, 7, seed);
+    if (sheet.empty() != pool.empty()) __builtin_trap();
+    std::set<std::array<std::int64_t, 3>> seen;
+    sheet.for_each([&](const aufgaben::Exercise& e) {
+      const auto R = aufgaben::whole_point(e.R);
+      if (pool.count(R) == 0 || !(pool.at(R) == e) || !seen.insert(R).second) __builtin_trap();
+      return true;
+    });
+    if (seen.size() != std::min<std::size_t>(7, pool.size())) __builtin_trap();
+    return 0;
+  }
+  const aufgaben::Parameters p = wide_setting(bytes);
+  const auto start = std::chrono::steady_clock::now();
+  const aufgaben::SheetSelection sheet(p, false, 10, seed);
+  std::set<std::array<std::int64_t, 3>> seen;
+  sheet.for_each([&](const aufgaben::Exercise& e) {
+    if (!aufgaben::is_exact_exercise(p, e) || !aufgaben::is_first_with_its_R(p, e) ||
+        !seen.insert(aufgaben::whole_point(e.R)).second) {
+      __builtin_trap();
+    }
+    return true;
+  });
+  // 100 ms in a release build; these targets run under the sanitizers, several times slower.
+  if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) __builtin_trap();
+  return 0;
+}

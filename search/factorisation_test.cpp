@@ -1,0 +1,81 @@
+#include "search/factorisation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "search/worked_solution.h"
+
+namespace aufgaben {
+namespace {
+
+bool square_free(Int128 n) {
+  for (Int128 p = 2; p * p <= n; ++p) {
+    if (n % (p * p) == 0) return false;
+  }
+  return true;
+}
+
+TEST(Factorisation, PrimeFactorsAndDivisors) {
+  const Int128 p = 4294967291;                     // the largest prime below 2^32
+  const Int128 q = 2147483647;                     // 2^31 - 1
+  const auto factors = prime_factors(p * q * 12);  // below 2^66
+  ASSERT_EQ(factors.size(), 4u);
+  EXPECT_EQ(factors[0].prime, 2);
+  EXPECT_EQ(factors[0].exponent, 2);
+  EXPECT_EQ(factors[1].prime, 3);
+  EXPECT_EQ(factors[2].prime, q);
+  EXPECT_EQ(factors[3].prime, p);
+  EXPECT_EQ(prime_factors(p * p).front().exponent, 2);
+  EXPECT_TRUE(prime_factors(1).empty());
+  EXPECT_EQ(divisors(12), (std::vector<Int128>{1, 2, 3, 4, 6, 12}));
+  EXPECT_EQ(divisors(p * q), (std::vector<Int128>{1, q, p, p * q}));
+  // Every divisor of a number below 2^33, by trial against the factorisation's list.
+  std::mt19937_64 random(9);
+  for (int i = 0; i < 200; ++i) {
+    const Int128 n = 1 + static_cast<Int128>(random() % 100000);
+    std::vector<Int128> expected;
+    for (Int128 d = 1; d <= n; ++d) {
+      if (n % d == 0) expected.push_back(d);
+    }
+    ASSERT_EQ(divisors(n), expected);
+  }
+}
+
+// Values built as factor^2 * radicand from known primes, up to the largest |R - F|^2.
+TEST(WorkedSolution, SplitsSquaresOfEverySize) {
+  const Int128 p = 4294967291;  // the largest prime below 2^32
+  const Int128 q = 2147483647;  // 2^31 - 1
+  const Int128 r = 65521;       // the largest prime below 2^16
+  const struct {
+    Int128 factor, radicand;
+  } cases[] =
+      {
+          {1, 1}, {7, 1},     {1, 2},      {3, 10},    {p, 3},
+          {q, 2}, {1, p * q}, {r, p},      {r * r, 1}, {2 * 3 * 5, q},
+          {p, 1}, {1, q * 3}, {12, r * 7}, {r, r + 2},  // r + 2 = 65523 = 3 * 21841
+      };
+  for (const auto& c : cases) {
+    Int128 factor = 0, radicand = 0;
+    const Int128 value = c.factor * c.factor * c.radicand;
+    ASSERT_LT(value, Int128{1} << 67);
+    split_square(value, factor, radicand);
+    EXPECT_EQ(factor * factor * radicand, value);
+    // 65523 = 3 * 21841 is square-free, so every case names its own split.
+    EXPECT_EQ(factor, c.factor) << static_cast<long long>(c.factor);
+    EXPECT_EQ(radicand, c.radicand) << static_cast<long long>(c.radicand);
+  }
+  std::mt19937_64 random(12);
+  for (int i = 0; i < 2000; ++i) {
+    const Int128 value = static_cast<Int128>(random() >> (i % 40));
+    Int128 factor = 0, radicand = 0;
+    split_square(value, factor, radicand);
+    ASSERT_EQ(factor * factor * radicand, value);
+    if (radicand < (Int128{1} << 30)) {
+      EXPECT_TRUE(square_free(radicand));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aufgaben

@@ -1,0 +1,67 @@
+// Sheets drawn from wide ranges, in process: the time a whole sheet takes from the options to
+// its last byte, written to a stream that discards it.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "sheet/worksheet.h"
+
+namespace aufgaben {
+namespace {
+
+class Discard : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void sheet(benchmark::State& state, std::vector<std::string_view> arguments) {
+  Discard discard;
+  std::ostream out(&discard), err(&discard);
+  WorksheetEnvironment environment;
+  environment.random_seed = [] { return 2027u; };
+  int status = 0;
+  for (auto _ : state) status = run_worksheet(arguments, out, err, environment);
+  state.counters["status"] = status;
+}
+
+void register_all() {
+  const char* kOther[] = {"--aufpunkt=0,0,0", "--richtung=1,40,50"};
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> arguments;
+  } cases[] = {
+      {"anzahl_10/range_1000", {"--anzahl=10", "--grenzen=-1000,1000"}},
+      {"anzahl_10/range_1e6", {"--anzahl=10", "--grenzen=-1000000,1000000"}},
+      {"anzahl_10/range_32_bit", {"--anzahl=10", "--grenzen=-2147483648,2147483647"}},
+      {"anzahl_10/w_1_40_50/range_1000",
+       {"--anzahl=10", "--grenzen=-1000,1000", kOther[0], kOther[1]}},
+      {"anzahl_10/w_1_40_50/range_1e6",
+       {"--anzahl=10", "--grenzen=-1000000,1000000", kOther[0], kOther[1]}},
+      {"anzahl_10/w_1_40_50/range_32_bit",
+       {"--anzahl=10", "--grenzen=-2147483648,2147483647", kOther[0], kOther[1]}},
+      {"zaehlen/range_1000", {"--zaehlen", "--grenzen=-1000,1000"}},
+      // Tiny pools in huge ranges.
+      {"anzahl_10/thin_section_2219",
+       {"--anzahl=10", "--aufpunkt=1147469000,1147583646,999999930",
+        "--richtung=999999937,1,-999999929", "--grenzen=1,2147483647"}},
+      {"anzahl_10/thin_section_none",
+       {"--anzahl=10", "--aufpunkt=1147480710,1147583646,999999930",
+        "--richtung=999999937,1,-999999929", "--grenzen=1,2147483647"}},
+      {"anzahl_10/edge_of_a_one_sided_range",
+       {"--anzahl=10", "--aufpunkt=0,2147483647,0", "--richtung=1,0,0", "--grenzen=-1,2147483647"}},
+  };
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark((std::string("sheet/") + c.name).c_str(),
+                                 [c](benchmark::State& s) { sheet(s, c.arguments); })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+const bool kRegistered = (register_all(), true);
+
+}  // namespace
+}  // namespace aufgaben
