@@ -77,28 +77,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (trial.R && pool.count(*trial.R) == 0) __builtin_trap();
       }
     }
-    const aufgaben::SheetSelection sheet(p, false, 7, seed);
+    const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 7, seed);
     if (sheet.empty() != pool.empty()) __builtin_trap();
     std::set<std::array<std::int64_t, 3>> seen;
-    sheet.for_each([&](const aufgaben::Exercise& e) {
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+      const aufgaben::Exercise e = sheet.item(i).exercise;
       const auto R = aufgaben::whole_point(e.R);
       if (pool.count(R) == 0 || !(pool.at(R) == e) || !seen.insert(R).second) __builtin_trap();
-      return true;
-    });
+    }
     if (seen.size() != std::min<std::size_t>(7, pool.size())) __builtin_trap();
     return 0;
   }
   const aufgaben::Parameters p = wide_setting(bytes);
   const auto start = std::chrono::steady_clock::now();
-  const aufgaben::SheetSelection sheet(p, false, 10, seed);
+  const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 10, seed);
   std::set<std::array<std::int64_t, 3>> seen;
-  sheet.for_each([&](const aufgaben::Exercise& e) {
+  for (std::size_t i = 0; i < sheet.size(); ++i) {
+    const aufgaben::Exercise e = sheet.item(i).exercise;
     if (!aufgaben::is_exact_exercise(p, e) || !aufgaben::is_first_with_its_R(p, e) ||
         !seen.insert(aufgaben::whole_point(e.R)).second) {
       __builtin_trap();
     }
-    return true;
-  });
+  }
   // 100 ms in a release build; these targets run under the sanitizers, several times slower.
   if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) __builtin_trap();
   return 0;

@@ -13,7 +13,9 @@ constexpr Int128 kFatRatio = 8;
 
 }  // namespace
 
-ExerciseSampler::ExerciseSampler(const Parameters& parameters) : parameters_(parameters) {
+ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t least_t)
+    : parameters_(parameters) {
+  assert(least_t >= 1);
   for (int i = 0; i < 3; ++i) {
     A_[static_cast<std::size_t>(i)] = cut_to_int32(parameters.A[i + 1]);
     w_[static_cast<std::size_t>(i)] = cut_to_int32(parameters.w[i + 1]);
@@ -23,8 +25,11 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters) : parameters_(par
   if (w_[0] == 0 || L_ > U_) return;
   Interval ts{L_, U_};
   for (std::size_t i = 0; i < 3; ++i) ts = ts & solve_linear(w_[i], L_ - A_[i], U_ - A_[i]);
-  if (ts.empty()) return;
-  t_values_ = ts.size();
+  // The t with |t| >= least_t: up to two parts of the range.
+  const Interval parts[] = {ts & Interval{-kBeyondEveryValue, -Int128{least_t}},
+                            ts & Interval{Int128{least_t}, kBeyondEveryValue}};
+  t_values_ = parts[0].size() + parts[1].size();
+  if (t_values_ == 0) return;
   const Whole3 w{{w_[0], w_[1], w_[2]}};
   basis_ = plane_lattice_basis(w);
   rows_ = row_family(basis_, w);
@@ -61,10 +66,20 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters) : parameters_(par
     const Interval raw = solve_linear(k, L_ - F, U_ - F);
     return Interval{std::max(L_, raw.lo), std::min(U_, raw.hi)};
   };
-  const Int128 blocks = std::min(ts.size(), kTBlocks);
-  for (Int128 b = 0; b < blocks; ++b) {
-    const Int128 t_first = ts.lo + ts.size() * b / blocks;
-    const Int128 t_last = ts.lo + ts.size() * (b + 1) / blocks - 1;
+  std::vector<Interval> t_blocks;
+  for (const Interval& part : parts) {
+    if (part.empty()) continue;
+    // The blocks shared out by the size of each part, one at least.
+    const Int128 blocks =
+        std::min(part.size(), std::max<Int128>(1, kTBlocks * part.size() / t_values_));
+    for (Int128 b = 0; b < blocks; ++b) {
+      t_blocks.push_back(
+          {part.lo + part.size() * b / blocks, part.lo + part.size() * (b + 1) / blocks - 1});
+    }
+  }
+  for (const Interval& t_block : t_blocks) {
+    const Int128 t_first = t_block.lo;
+    const Int128 t_last = t_block.hi;
     for (const int sign : {1, -1}) {
       const Int128 least = sign > 0 ? std::max<Int128>(L_, 1) : std::max<Int128>(-U_, 1);
       const Int128 most = sign > 0 ? U_ : -L_;
@@ -114,7 +129,6 @@ ExerciseSampler::Trial ExerciseSampler::trial(std::mt19937_64& engine) const {
   tuple /= pair.points;
   const Int128 k = pair.k_first + (pair.k_first > 0 ? 1 : -1) * (tuple % pair.k_count);
   const Int128 t = pair.t_first + tuple / pair.k_count;
-  if (t == 0) return {};
   Whole3 u;
   if (pair.fat) {
     // A uniform point of H \ {0}: coordinates from the rectangle until one lies in H. (The

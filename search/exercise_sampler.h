@@ -40,11 +40,13 @@ namespace aufgaben {
 
 class ExerciseSampler {
  public:
-  explicit ExerciseSampler(const Parameters& parameters);
+  // The exercises of `parameters` with |t| >= least_t >= 1.
+  explicit ExerciseSampler(const Parameters& parameters, std::int32_t least_t = 1);
 
   // Z of (3): 0 only when the setting has no exercise at all.
   Int128 proposal_size() const { return total_; }
-  // The number of t values: when it is small, the search lists the pool quickly.
+  // The number of t values with |t| >= least_t: when it is small, the search lists the pool
+  // quickly.
   Int128 t_values() const { return t_values_; }
 
   // One trial of (3) and (4): whether it landed on a candidate, and the point R of a uniformly

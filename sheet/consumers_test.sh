@@ -85,12 +85,18 @@ case $form in
     i=0
     while read -r foot; do
       i=$((i + 1))
-      answers=$(xmllint --xpath "string(//question[@type='cloze'][$i]/questiontext/text)" \
-        "$work/quiz.xml" | grep -oE '\{1:NUMERICAL:=-?[0-9]+:0\}' |
-        sed -E 's/.*=(-?[0-9]+):0./\1/' | paste -sd'|' | sed 's/|/ | /g')
+      text=$(xmllint --xpath "string(//question[@type='cloze'][$i]/questiontext/text)" \
+        "$work/quiz.xml")
+      # The fields for F: the right value first at 100 %, then each typical mistake at 0 %.
+      answers=$(grep -oE '\{1:NUMERICAL:=-?[0-9]+:0#Richtig' <<< "$text" |
+        sed -E 's/.*=(-?[0-9]+):0.*/\1/' | paste -sd'|' | sed 's/|/ | /g')
       [ "$answers" = "$foot" ] || fail "question $i answers ($answers), its F is ($foot)"
+      [ "$(grep -oE '~%0%-?[0-9]+:0#' <<< "$text" | wc -l)" -ge 3 ] ||
+        fail "question $i lacks the typical mistakes"
+      grep -qE '\{1:NUMERICAL:=[0-9]+\.[0-9]{3}:0\.01#' <<< "$text" ||
+        fail "question $i does not ask for the distance"
     done < "$work/feet"
-    echo "ok: $count questions, each answering its F"
+    echo "ok: $count questions, each answering its F and its distance"
     ;;
   *)
     fail "unknown form $form"

@@ -20,7 +20,7 @@ struct Measured {
 Measured measure(const Parameters& p, std::uint64_t size) {
   const std::size_t before = live_bytes();
   reset_peak();
-  const SheetSelection selection(p, false, size, 2027);
+  const SheetSelection selection(SheetPool{p}, size, 2027);
   return {selection.size(), peak_bytes() - before, live_bytes() - before};
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <set>
 #include <unordered_set>
 
 #include "search/exercise_sampler.h"
@@ -37,38 +39,41 @@ PoolSize estimate(Int128 proposal, std::uint64_t hits, const Tally& tally, doubl
   return size;
 }
 
-// The candidates with u = 0 (R = F): one for each t and each k != 0, where 0 is a direction.
+// The candidates with u = 0 (R = F): one for each t of the pool and each k != 0, where 0 is a
+// direction. `t_values` counts the t of the pool.
 Int128 zero_directions(const Parameters& p, Int128 t_values) {
-  if (p.lower > 0 || p.upper < 0 || t_values == 0) return 0;
-  const FootPointRange t = foot_point_t_range(p);
-  const Int128 nonzero_t = t_values - (t.first <= 0 && 0 <= t.last ? 1 : 0);
-  return nonzero_t * (Int128{p.upper} - p.lower);
+  if (p.lower > 0 || p.upper < 0) return 0;
+  return t_values * (Int128{p.upper} - p.lower);
 }
 
 // The zero directions are counted, not listed: there may be billions of them.
-std::uint64_t count_by_search(const Parameters& p, bool all_candidates, Int128 t_values) {
+std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
   std::uint64_t count = 0;
   FunctionVisitor counter([&](const Exercise& e) {
-    count += belongs_on_sheet(p, e, all_candidates);
+    count += belongs_on_sheet(pool, e);
     return true;
   });
-  search_exercises(p, counter, nullptr, false);
-  return count + (all_candidates ? static_cast<std::uint64_t>(zero_directions(p, t_values)) : 0);
+  search_exercises(pool.parameters, counter, nullptr, false);
+  return count + (pool.all_candidates
+                      ? static_cast<std::uint64_t>(zero_directions(pool.parameters, t_values))
+                      : 0);
 }
 
 }  // namespace
 
-bool belongs_on_sheet(const Parameters& parameters, const Exercise& exercise, bool all_candidates) {
-  return all_candidates || is_first_with_its_R(parameters, exercise);
+bool belongs_on_sheet(const SheetPool& pool, const Exercise& exercise) {
+  return std::abs(exercise.t) >= pool.least_t &&
+         (pool.all_candidates || is_first_with_its_R(pool.parameters, exercise));
 }
 
-PoolSize count_exercises(const Parameters& p, bool all_candidates, double precision,
-                         std::uint64_t max_trials) {
-  const ExerciseSampler sampler(p);
+PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
+  const Parameters& p = pool.parameters;
+  const bool all_candidates = pool.all_candidates;
+  const ExerciseSampler sampler(p, pool.least_t);
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
   if (sampler.proposal_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
-    size.exact = count_by_search(p, all_candidates, sampler.t_values());
+    size.exact = count_by_search(pool, sampler.t_values());
     return size;
   }
   // A fixed seed: the same count every time.
@@ -88,29 +93,91 @@ PoolSize count_exercises(const Parameters& p, bool all_candidates, double precis
   const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
   if (hits == 0) {
     // Nothing found where the proposal is large: only the search can tell.
-    size.exact = count_by_search(p, all_candidates, sampler.t_values());
+    size.exact = count_by_search(pool, sampler.t_values());
     return size;
   }
   return estimate(sampler.proposal_size(), hits, tally,
                   all_candidates ? static_cast<double>(zero_directions(p, sampler.t_values())) : 0);
 }
 
-SheetSelection::SheetSelection(const Parameters& parameters, bool all_candidates,
-                               std::optional<std::uint64_t> size, std::uint64_t seed)
-    : parameters_(parameters), all_candidates_(all_candidates) {
-  if (size && !all_candidates) {
-    draw(*size, seed);
+SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size,
+                               std::uint64_t seed)
+    : pool_(pool) {
+  if (size && !pool.all_candidates) {
+    draw(*size, seed, kSheetTrials);
   } else if (size) {
     draw_candidates(*size, seed);
   } else {
-    available_ = count_exercises(parameters, all_candidates, 0.05, 1 << 14);
+    available_ = count_exercises(pool, 0.05, 1 << 14);
     empty_ = !available_.estimated && available_.exact == 0;
   }
 }
 
-void SheetSelection::draw(std::uint64_t size, std::uint64_t seed) {
+SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
+                                                 std::int32_t direction_bound, std::uint64_t size,
+                                                 std::uint64_t seed) {
+  SheetSelection selection;
+  selection.pool_ = pool;
+  selection.drawn_ = true;
+  std::mt19937_64 engine(seed);
+  const std::int64_t L = pool.parameters.lower, U = pool.parameters.upper;
+  auto whole_in = [&](std::int64_t lo, std::int64_t hi) {
+    return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(uniform_below(
+                                              engine, static_cast<std::uint64_t>(hi - lo + 1))));
+  };
+  std::set<std::array<std::int32_t, 9>> seen;
+  // A range where no line has an exercise would draw forever: give up after this many lines
+  // in a row without one.
+  constexpr int kFutileLines = 2000;
+  for (int futile = 0; selection.drawn_points_.size() < size && futile < kFutileLines; ++futile) {
+    Line line;
+    for (std::int32_t& a : line.A) a = whole_in(L, U);
+    do {
+      for (std::int32_t& c : line.w) c = whole_in(-direction_bound, direction_bound);
+    } while (line.w[0] == 0 || std::gcd(std::gcd(line.w[0], line.w[1]), line.w[2]) != 1);
+    SheetPool on_line = pool;
+    on_line.parameters.A = Vector3(line.A[0], line.A[1], line.A[2]);
+    on_line.parameters.w = Vector3(line.w[0], line.w[1], line.w[2]);
+    // One exercise of the line, without trials for an estimate of its pool.
+    SheetSelection one;
+    one.pool_ = on_line;
+    one.draw(1, engine(), 0);
+    if (one.empty_ || one.drawn_points_.empty()) continue;
+    const Point R = one.drawn_points_.front().R;
+    if (!seen.insert({line.A[0], line.A[1], line.A[2], line.w[0], line.w[1], line.w[2], R[0], R[1],
+                      R[2]})
+             .second) {
+      continue;
+    }
+    selection.drawn_points_.push_back({R, static_cast<std::int32_t>(selection.lines_.size())});
+    selection.lines_.push_back(line);
+    futile = -1;
+  }
+  selection.empty_ = selection.drawn_points_.empty();
+  selection.available_.exact = selection.drawn_points_.size();
+  return selection;
+}
+
+Parameters SheetSelection::line_parameters(std::int32_t line) const {
+  if (line < 0) return pool_.parameters;
+  Parameters p = pool_.parameters;
+  const Line& l = lines_[static_cast<std::size_t>(line)];
+  p.A = Vector3(l.A[0], l.A[1], l.A[2]);
+  p.w = Vector3(l.w[0], l.w[1], l.w[2]);
+  return p;
+}
+
+SheetItem SheetSelection::item(std::size_t index) const {
+  if (!candidates_.empty()) return {pool_.parameters, candidates_[index]};
+  const DrawnPoint& drawn = drawn_points_[index];
+  SheetItem item{line_parameters(drawn.line), {}};
+  item.exercise = *first_exercise_with_R(item.line, {drawn.R[0], drawn.R[1], drawn.R[2]});
+  return item;
+}
+
+void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials) {
   drawn_ = true;
-  const ExerciseSampler sampler(parameters_);
+  const ExerciseSampler sampler(pool_.parameters, pool_.least_t);
   std::mt19937_64 engine(seed);
   if (sampler.proposal_size() == 0) {
     empty_ = true;
@@ -133,13 +200,13 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed) {
   };
   std::unordered_set<Point, Hash> seen(16, Hash{key});
   Tally tally;
-  while (chosen_.size() < size || tally.trials < kSheetTrials) {
+  while (drawn_points_.size() < size || tally.trials < least_trials) {
     if (tally.trials == kSheetTrials) {
       // Not much more than the sheet asks for: list the pool instead of waiting for the last
       // few to turn up.
       available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
       if (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size)) {
-        chosen_.clear();
+        drawn_points_.clear();
         draw_from_list(size, engine);
         return;
       }
@@ -152,9 +219,9 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed) {
     const Point R{static_cast<std::int32_t>((*trial.R)[0]),
                   static_cast<std::int32_t>((*trial.R)[1]),
                   static_cast<std::int32_t>((*trial.R)[2])};
-    if (chosen_.size() < size && seen.insert(R).second) chosen_.push_back(R);
+    if (drawn_points_.size() < size && seen.insert(R).second) drawn_points_.push_back({R});
   }
-  available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
+  if (tally.exercises > 0) available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
 }
 
 void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
@@ -162,6 +229,7 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   std::mt19937_64 engine(seed);
   std::uint64_t seen = 0;
   FunctionVisitor reservoir([&](const Exercise& e) {
+    if (std::abs(e.t) < pool_.least_t) return true;
     if (candidates_.size() < size) {
       candidates_.push_back(e);
     } else if (const std::uint64_t slot = uniform_below(engine, seen + 1); slot < size) {
@@ -170,7 +238,7 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
     ++seen;
     return true;
   });
-  search_exercises(parameters_, reservoir);
+  search_exercises(pool_.parameters, reservoir);
   available_ = PoolSize{};
   available_.exact = seen;
   empty_ = seen == 0;
@@ -180,15 +248,15 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
 }
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
-  std::vector<Point> pool;
+  std::vector<DrawnPoint> pool;
   FunctionVisitor collect([&](const Exercise& e) {
-    if (is_first_with_its_R(parameters_, e)) {
-      pool.push_back({static_cast<std::int32_t>(e.R[1]), static_cast<std::int32_t>(e.R[2]),
-                      static_cast<std::int32_t>(e.R[3])});
+    if (belongs_on_sheet(pool_, e)) {
+      pool.push_back({{static_cast<std::int32_t>(e.R[1]), static_cast<std::int32_t>(e.R[2]),
+                       static_cast<std::int32_t>(e.R[3])}});
     }
     return true;
   });
-  search_exercises(parameters_, collect, nullptr, false);
+  search_exercises(pool_.parameters, collect, nullptr, false);
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();
@@ -199,7 +267,7 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
   }
   pool.resize(take);
   pool.shrink_to_fit();
-  chosen_ = std::move(pool);
+  drawn_points_ = std::move(pool);
 }
 
 }  // namespace aufgaben

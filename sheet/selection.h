@@ -3,10 +3,10 @@
 // A sheet with a number of exercises draws them uniformly from the pool, each once, in the
 // order drawn: with the sampler of search/exercise_sampler.h where the pool is large, from the
 // listed pool where it is small or not much larger than the sheet. It holds only the points R
-// (the search's first candidate with each R gives the rest), so its memory grows with the sheet,
-// never with the range. A sheet without a number lists the search's candidates as they come.
-// A number of candidates (repeats and R = F included) is a reservoir sample over one pass of
-// the search, in memory for that number.
+// (and with a line of its own for each exercise, that line), so its memory grows with the
+// sheet, never with the range. A sheet without a number lists the search's candidates as they
+// come. A number of candidates (repeats and R = F included) is a reservoir sample over one pass
+// of the search, in memory for that number.
 #pragma once
 
 #include <array>
@@ -22,66 +22,84 @@
 
 namespace aufgaben {
 
-// Whether a candidate goes on a sheet: every one with `all_candidates`, else the first with each
-// point R off the line.
-bool belongs_on_sheet(const Parameters& parameters, const Exercise& exercise, bool all_candidates);
+// What a sheet draws from: the exercises of one line and range, every candidate of the search
+// or the first with each point R off the line, and among them those with |t| >= least_t.
+struct SheetPool {
+  Parameters parameters;
+  bool all_candidates = false;
+  std::int32_t least_t = 1;
+};
 
-// How many exercises there are: candidates of the search with `all_candidates`, else distinct
-// exercises. Counted where the search lists them in about a second, else estimated by drawing
-// until within `precision` (a fraction) or after at most `max_trials` draws.
-PoolSize count_exercises(const Parameters& parameters, bool all_candidates, double precision,
-                         std::uint64_t max_trials);
+// Whether a candidate of the search goes on a sheet of `pool`.
+bool belongs_on_sheet(const SheetPool& pool, const Exercise& exercise);
+
+// How many exercises there are. Counted where the search lists them in about a second, else
+// estimated by drawing until within `precision` (a fraction) or after `max_trials` draws.
+PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials);
+
+// One exercise of a drawn sheet, with the line it belongs to.
+struct SheetItem {
+  Parameters line;
+  Exercise exercise;
+};
 
 class SheetSelection {
  public:
-  // `size`: how many to draw, with `seed`; without it, every exercise.
-  SheetSelection(const Parameters& parameters, bool all_candidates,
-                 std::optional<std::uint64_t> size, std::uint64_t seed);
+  // `size`: how many to draw, with `seed`; without it, every exercise of the pool.
+  SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size, std::uint64_t seed);
+
+  // `size` exercises each with a line of its own, drawn with `seed`: A uniform in the range, w
+  // uniform among the primitive whole vectors with components in -direction_bound..
+  // direction_bound and w1 != 0, and then one exercise uniformly from that line's pool; a line
+  // without exercises is drawn again. Distinct as (A, w, R). The range and least_t come from
+  // `pool`, whose line is not used.
+  static SheetSelection with_random_lines(const SheetPool& pool, std::int32_t direction_bound,
+                                          std::uint64_t size, std::uint64_t seed);
 
   // No exercise at all.
   bool empty() const { return empty_; }
+  // What the pool holds; with random lines, how many exercises were drawn.
   const PoolSize& available() const { return available_; }
-  // Exercises on the sheet, when a number was asked for.
-  std::uint64_t size() const { return chosen_.size() + candidates_.size(); }
 
-  // Hands the exercises to `fn(const Exercise&)` until it returns false: the drawn ones in the
-  // order drawn, or all in search order.
+  // A drawn sheet: its exercises in the order drawn.
+  bool drawn() const { return drawn_; }
+  std::uint64_t size() const { return drawn_points_.size() + candidates_.size(); }
+  SheetItem item(std::size_t index) const;
+
+  // A sheet of every exercise: hands them to `fn(const Exercise&)` in search order until it
+  // returns false.
   template <typename Fn>
   void for_each(Fn&& fn) const {
-    if (!candidates_.empty()) {
-      for (const Exercise& e : candidates_) {
-        if (!fn(e)) return;
-      }
-      return;
-    }
-    if (drawn_) {
-      for (const Point& R : chosen_) {
-        const std::optional<Exercise> e = first_exercise_with_R(parameters_, widen(R));
-        if (!fn(*e)) return;
-      }
-      return;
-    }
-    FunctionVisitor visitor([&](const Exercise& e) {
-      return !belongs_on_sheet(parameters_, e, all_candidates_) || fn(e);
-    });
-    search_exercises(parameters_, visitor, nullptr, all_candidates_);
+    FunctionVisitor visitor(
+        [&](const Exercise& e) { return !belongs_on_sheet(pool_, e) || fn(e); });
+    search_exercises(pool_.parameters, visitor, nullptr, pool_.all_candidates);
   }
 
  private:
   using Point = std::array<std::int32_t, 3>;
-  static std::array<std::int64_t, 3> widen(const Point& R) { return {R[0], R[1], R[2]}; }
+  struct DrawnPoint {
+    Point R;
+    std::int32_t line = -1;  // into lines_, or -1 for the pool's line
+  };
+  struct Line {
+    Point A;
+    Point w;
+  };
 
-  void draw(std::uint64_t size, std::uint64_t seed);
-  void draw_candidates(std::uint64_t size, std::uint64_t seed);
+  SheetSelection() = default;
+  // Draws until `size` are drawn and `least_trials` trials made (for the estimate of the pool).
+  void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials);
   void draw_from_list(std::uint64_t size, std::mt19937_64& engine);
+  void draw_candidates(std::uint64_t size, std::uint64_t seed);
+  Parameters line_parameters(std::int32_t line) const;
 
-  Parameters parameters_;
-  bool all_candidates_;
+  SheetPool pool_;
   bool drawn_ = false;
   bool empty_ = false;
   PoolSize available_;
-  std::vector<Point> chosen_;
-  std::vector<Exercise> candidates_;  // drawn with all_candidates: a point R may repeat
+  std::vector<DrawnPoint> drawn_points_;
+  std::vector<Line> lines_;
+  std::vector<Exercise> candidates_;  // drawn from all candidates: a point R may repeat
 };
 
 }  // namespace aufgaben

@@ -27,6 +27,35 @@ std::string shown(std::string_view text) {
   return result;
 }
 
+// Valid UTF-8 without control characters, at most 200 bytes: a title a sheet can print.
+bool printable_utf8(std::string_view text) {
+  if (text.size() > 200) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int length = c < 0x80             ? 1
+                 : (c & 0xE0) == 0xC0 ? 2
+                 : (c & 0xF0) == 0xE0 ? 3
+                 : (c & 0xF8) == 0xF0 ? 4
+                                      : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    if (length == 1 && (c < 0x20 || c == 0x7f)) return false;
+    std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates, beyond Unicode, and the C1 controls.
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+        (code >= 0x80 && code < 0xA0)) {
+      return false;
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 // Whole numbers separated by commas, exactly `expected` of them, each within [min, max].
 std::optional<std::vector<std::int64_t>> parse_numbers(std::string_view text, std::size_t expected,
                                                        std::int64_t min, std::int64_t max,
@@ -75,6 +104,12 @@ enum class Option {
   kSeed,
   kAll,
   kCountOnly,
+  kRandomLines,
+  kDirectionBound,
+  kLeastT,
+  kGroups,
+  kPart,
+  kTitle,
   kFormat,
   kHelp,
   kVersion
@@ -101,6 +136,17 @@ constexpr OptionSpec kOptions[] = {
     {"--zaehlen", Option::kCountOnly, "",
      "nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird\n"
      "(bei sehr vielen geschaetzt, auf 1 % genau)"},
+    {"--zufallsgeraden", Option::kRandomLines, "",
+     "jede Aufgabe mit einer eigenen, zufaellig gezogenen Geraden g\n"
+     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl)"},
+    {"--richtungsgrenze", Option::kDirectionBound, "M",
+     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)"},
+    {"--t-mindestens", Option::kLeastT, "N",
+     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)"},
+    {"--gruppen", Option::kGroups, "N",
+     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)"},
+    {"--teil", Option::kPart, "TEIL", "aufgaben, loesungen oder beides (Vorgabe beides)"},
+    {"--titel", Option::kTitle, "TEXT", "die Ueberschrift des Blatts"},
     {"--format", Option::kFormat, "FORMAT", "%s (Vorgabe text)"},
     {"--help", Option::kHelp, "", "diese Hilfe zeigen"},
     {"--version", Option::kVersion, "", "die Version zeigen"},
@@ -124,6 +170,7 @@ std::string format_names() {
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments) {
   SheetOptions options;
   std::string error;
+  bool line_given = false;
   auto fail = [&](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -150,6 +197,9 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
         case Option::kCountOnly:
           options.count_only = true;
           break;
+        case Option::kRandomLines:
+          options.random_lines = true;
+          break;
         case Option::kHelp:
           options.help = true;
           break;
@@ -165,6 +215,7 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     switch (spec->option) {
       case Option::kAnchor:
       case Option::kDirection: {
+        line_given = true;
         const auto numbers = parse_numbers(*text, 3, kMin32, kMax32, error, name);
         if (!numbers) return fail(error);
         Vector3& target =
@@ -187,6 +238,42 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
         options.count = (*numbers)[0];
         break;
       }
+      case Option::kDirectionBound:
+      case Option::kLeastT:
+      case Option::kGroups: {
+        const std::int64_t least = spec->option == Option::kGroups ? 2 : 1;
+        const std::int64_t most = spec->option == Option::kGroups           ? 26
+                                  : spec->option == Option::kDirectionBound ? 1000000
+                                                                            : kMax32;
+        const auto numbers = parse_numbers(*text, 1, least, most, error, name);
+        if (!numbers) return fail(error);
+        const auto value = static_cast<std::int32_t>((*numbers)[0]);
+        if (spec->option == Option::kGroups) options.groups = value;
+        if (spec->option == Option::kLeastT) options.least_t = value;
+        if (spec->option == Option::kDirectionBound) options.direction_bound = value;
+        break;
+      }
+      case Option::kPart: {
+        constexpr std::pair<std::string_view, SheetPart> kParts[] = {
+            {"aufgaben", SheetPart::kExercises},
+            {"loesungen", SheetPart::kSolutions},
+            {"beides", SheetPart::kBoth}};
+        const auto part = std::find_if(std::begin(kParts), std::end(kParts),
+                                       [&](const auto& p) { return p.first == *text; });
+        if (part == std::end(kParts)) {
+          return fail("--teil: unbekannter Teil: '" + shown(*text) +
+                      "' (aufgaben, loesungen oder beides)");
+        }
+        options.part = part->second;
+        break;
+      }
+      case Option::kTitle:
+        if (!printable_utf8(*text)) {
+          return fail("--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '" +
+                      shown(*text) + "'");
+        }
+        options.title = std::string(*text);
+        break;
       case Option::kSeed: {
         std::uint64_t seed = 0;
         const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
@@ -221,6 +308,17 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
   if (options.parameters.lower > options.parameters.upper) {
     return fail("die untere Grenze " + std::to_string(options.parameters.lower) +
                 " liegt ueber der oberen " + std::to_string(options.parameters.upper));
+  }
+  if (options.random_lines && line_given) {
+    return fail(
+        "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu");
+  }
+  if (options.random_lines && options.all_candidates) {
+    return fail("--zufallsgeraden und --alle passen nicht zusammen");
+  }
+  if (!options.count && !options.count_only && (options.random_lines || options.groups > 1)) {
+    return fail(std::string(options.random_lines ? "--zufallsgeraden" : "--gruppen") +
+                " braucht --anzahl");
   }
   return {options, ""};
 }

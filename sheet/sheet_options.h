@@ -8,9 +8,15 @@
 #include <vector>
 
 #include "search/exercise.h"
+#include "sheet/formats/sheet_words.h"
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
+
+// Components of w for --zufallsgeraden lie in -5..5 unless --richtungsgrenze says otherwise:
+// w . w stays at most 75 and every product of a solution one a learner works in the head,
+// while the 1074 primitive directions with w1 != 0 give the lines variety.
+inline constexpr std::int32_t kDefaultDirectionBound = 5;
 
 // What a sheet shows and how: the settings, the selection and the format.
 struct SheetOptions {
@@ -19,6 +25,12 @@ struct SheetOptions {
   std::optional<std::uint64_t> seed;  // --seed: which ones; else drawn at random
   bool all_candidates = false;        // --alle: every candidate, repeats and R = F included
   bool count_only = false;            // --zaehlen
+  bool random_lines = false;          // --zufallsgeraden: a line of its own for each exercise
+  std::int32_t direction_bound = kDefaultDirectionBound;  // --richtungsgrenze
+  std::int32_t least_t = 1;                               // --t-mindestens: |t| at least this
+  int groups = 1;                                         // --gruppen
+  SheetPart part = SheetPart::kBoth;                      // --teil
+  std::string title{kSheetTitle};                         // --titel
   SheetFormat format = SheetFormat::kText;
   bool help = false;     // --help
   bool version = false;  // --version
@@ -32,7 +44,8 @@ struct ParsedOptions {
 
 // Reads the arguments after the program name, in GNU style: "--name=value" or "--name value".
 // Rejects unknown options, stray arguments, malformed or out-of-range numbers, --anzahl < 1,
-// w1 = 0 and a lower bound above the upper one. A later option overrides an earlier one.
+// w1 = 0, a lower bound above the upper one, a title that is not printable UTF-8, and options
+// that do not go together. A later option overrides an earlier one.
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments);
 
 // The German usage text of --help.

@@ -98,13 +98,21 @@ TEST(Worksheet, AllExercisesWithoutASample) {
   EXPECT_EQ(occurrences(r.out, "Seed"), 0);
 }
 
-// A minimal reader for the flat JSON lines of the sheet: numbers and arrays of numbers.
-std::map<std::string, std::vector<long long>> parse_json_line(const std::string& line) {
-  std::map<std::string, std::vector<long long>> fields;
+// A minimal reader for the flat JSON lines of the sheet: whole numbers, arrays of them, strings,
+// true and false (as 1 and 0), and decimals (kept as text).
+struct JsonLine {
+  std::map<std::string, std::vector<long long>> numbers;
+  std::map<std::string, std::string> texts;
+  const std::vector<long long>& at(const std::string& key) const { return numbers.at(key); }
+};
+
+JsonLine parse_json_line(const std::string& line) {
+  JsonLine fields;
   std::size_t at = 0;
   auto expect = [&](char c) {
-    if (at >= line.size() || line[at] != c)
-      throw std::runtime_error("expected " + std::string(1, c));
+    if (at >= line.size() || line[at] != c) {
+      throw std::runtime_error("expected " + std::string(1, c) + " in " + line);
+    }
     ++at;
   };
   auto number = [&] {
@@ -123,13 +131,27 @@ std::map<std::string, std::vector<long long>> parse_json_line(const std::string&
     if (line[at] == '[') {
       ++at;
       while (true) {
-        fields[key].push_back(number());
+        fields.numbers[key].push_back(number());
         if (line[at] == ']') break;
         expect(',');
       }
       ++at;
+    } else if (line[at] == '"') {
+      const std::size_t close = line.find('"', at + 1);
+      fields.texts[key] = line.substr(at + 1, close - at - 1);
+      at = close + 1;
+    } else if (line.compare(at, 4, "true") == 0 || line.compare(at, 5, "false") == 0) {
+      fields.numbers[key].push_back(line[at] == 't');
+      at += line[at] == 't' ? 4 : 5;
     } else {
-      fields[key].push_back(number());
+      const std::size_t stop = line.find_first_of(",}", at);
+      const std::string value = line.substr(at, stop - at);
+      if (value.find('.') != std::string::npos) {
+        fields.texts[key] = value;
+        at = stop;
+      } else {
+        fields.numbers[key].push_back(number());
+      }
     }
     if (line[at] == '}') break;
     expect(',');

@@ -9,6 +9,7 @@
 
 #include "search/search_testing.h"
 #include "search/worked_solution.h"
+#include "sheet/formats/sheet_words.h"
 #include "sheet/formats/sheet_writers.h"
 
 namespace aufgaben {
@@ -21,16 +22,23 @@ std::string two_exercise_sheet(SheetFormat format) {
   const std::vector<Exercise> chosen = {all.front(), all.back()};
   std::ostringstream out;
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(format, out);
-  writer->begin({p, 7, 2, PoolSize{.exact = 57}, false});
+  SheetHeader header;
+  header.title = std::string(kSheetTitle);
+  header.parameters = p;
+  header.seed = 7;
+  header.exercises = 2;
+  header.available.exact = 57;
+  writer->begin(header);
   auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       const WorkedSolution s = work_out(p, chosen[i]);
-      (writer.get()->*write)({i + 1, chosen[i], s});
+      (writer.get()->*write)({i + 1, 0, p, chosen[i], s});
     }
   };
+  writer->begin_exercises(0);
   pass(&SheetWriter::exercise);
   if (writer->has_solution_section()) {
-    writer->begin_solutions();
+    writer->begin_solutions(0);
     pass(&SheetWriter::solution);
   }
   writer->end();
@@ -61,10 +69,10 @@ TEST(SheetFormats, LatexShowsEveryPointAndStep) {
 TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
   const std::string moodle = two_exercise_sheet(SheetFormat::kMoodle);
   // The question texts are HTML escaped into XML: "<" is "&lt;", "&" is "&amp;".
-  expect_all_in(moodle, {"R(10 | 7 | -10)", "R(8 | 10 | 9)",
-                         "{1:NUMERICAL:=2:0} | {1:NUMERICAL:=-3:0} | {1:NUMERICAL:=-4:0}",
-                         "{1:NUMERICAL:=0:0} | {1:NUMERICAL:=7:0} | {1:NUMERICAL:=10:0}",
-                         "= -75 / 75 = -1&lt;/li&gt;", "Seed 7, Aufgabe 2"});
+  expect_all_in(moodle,
+                {"R(10 | 7 | -10)", "R(8 | 10 | 9)", "{1:NUMERICAL:=2:0#Richtig",
+                 "{1:NUMERICAL:=-3:0#Richtig", "{1:NUMERICAL:=-4:0#Richtig",
+                 "{1:NUMERICAL:=10:0#Richtig", "= -75 / 75 = -1&lt;/li&gt;", "Seed 7, Aufgabe 2"});
 }
 
 }  // namespace

@@ -18,9 +18,11 @@ h1 { font-size: 17pt; margin: 0 0 3mm; }
 h2 { font-size: 13pt; margin: 5mm 0 1.5mm; }
 h3 { font-size: 11.5pt; margin: 0 0 1.5mm; }
 header p { margin: 1mm 0; }
+.sheet + .sheet, .solutions { break-before: page; page-break-before: always; }
+.name-line { margin: 2mm 0 3mm; white-space: pre; }
+.about { font-size: 8.5pt; color: #444; }
 .exercise { break-inside: avoid; }
 .exercise p { margin: 0 0 2mm; }
-.solutions { break-before: page; page-break-before: always; }
 .solution { display: flex; gap: 5mm; align-items: flex-start; break-inside: avoid;
             page-break-inside: avoid; border-top: 0.3mm solid #bbb; padding: 3mm 0; }
 .steps { flex: 1; }
@@ -54,9 +56,10 @@ std::string svg_point(const Point2& at, double height, std::string_view name) {
          "\" r=\"2.2\"/>" + svg_text(at, height, name);
 }
 
-std::string svg_sketch(const Parameters& p, const Exercise& e, std::uint64_t number) {
+std::string svg_sketch(const Parameters& p, const Exercise& e, std::uint64_t number, int group) {
   const Sketch s = make_sketch(p, e, 240, 190);
-  const std::string arrow = "arrow-" + std::to_string(number);
+  // Marker ids are unique in the page, across the groups' solutions too.
+  const std::string arrow = "arrow-" + std::to_string(group) + "-" + std::to_string(number);
   std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 240 190\" role=\"img\"" +
       std::string(" aria-label=\"") + escape_markup("Skizze zu Aufgabe " + std::to_string(number)) +
@@ -90,37 +93,63 @@ class HtmlWriter final : public SheetWriter {
   explicit HtmlWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
 
   void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
+    header_ = h;
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-         << escape_markup(kSheetTitle) << "</title>\n<style>" << kStyle << "</style>\n</head>\n"
-         << "<body>\n<header>\n<h1>" << escape_markup(kSheetTitle) << "</h1>\n<p>"
-         << escape_markup(plain_text(line_sentence(h.parameters)) + ": " +
-                          plain_text(line_equation(h.parameters)))
-         << "</p>\n<p>" << escape_markup(about_text(h)) << "</p>\n</header>\n"
-         << "<section class=\"exercises\">\n";
+         << escape_markup(h.title) << "</title>\n<style>" << kStyle << "</style>\n</head>\n"
+         << "<body>\n";
+  }
+  void begin_exercises(int group) override {
+    close_section();
+    out_ << "<section class=\"sheet\">\n<header>\n<h1>" << escape_markup(header_.title);
+    if (header_.groups > 1) out_ << " <span class=\"group\">" << group_name(group) << "</span>";
+    out_ << "</h1>\n<p class=\"name-line\">" << escape_markup(kNameLine) << "</p>\n";
+    if (!header_.own_lines) {
+      out_ << "<p>" << line_html(header_.parameters) << "</p>\n";
+    }
+    out_ << "<p class=\"about\">" << escape_markup(about_text(header_)) << "</p>\n</header>\n";
+    open_ = true;
   }
   void exercise(const SheetEntry& entry) override {
     out_ << "<div class=\"exercise\"><h2>" << escape_markup(exercise_heading(entry.number))
-         << "</h2><p>" << escape_markup(plain_text(task(entry.exercise))) << "</p></div>\n";
+         << "</h2>";
+    if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
+    out_ << "<p>" << escape_markup(plain_text(task(entry.exercise))) << "</p></div>\n";
   }
-  void begin_solutions() override {
-    out_ << "</section>\n<section class=\"solutions\">\n<h2>" << escape_markup(kSolutionsHeading)
-         << "</h2>\n";
+  void begin_solutions(int group) override {
+    close_section();
+    out_ << "<section class=\"solutions\">\n<h2>"
+         << escape_markup(solutions_heading(group, header_.groups)) << "</h2>\n";
+    open_ = true;
   }
   void solution(const SheetEntry& entry) override {
     out_ << "<div class=\"solution\"><div class=\"steps\"><h3>"
-         << escape_markup(solution_heading(entry.number)) << "</h3><ol>";
-    for (const SolutionStep& step : solution_steps(parameters_, entry.solution)) {
+         << escape_markup(solution_heading(entry.number)) << "</h3>";
+    if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
+    out_ << "<ol>";
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
       out_ << "<li>" << escape_markup(plain_text(step)) << "</li>";
     }
     out_ << "</ol><p class=\"result\">" << escape_markup(plain_text(result(entry.exercise)))
-         << "</p></div>" << svg_sketch(parameters_, entry.exercise, entry.number) << "</div>\n";
+         << "</p></div>" << svg_sketch(entry.line, entry.exercise, entry.number, entry.group)
+         << "</div>\n";
   }
-  void end() override { out_ << "</section>\n</body>\n</html>\n"; }
+  void end() override {
+    close_section();
+    out_ << "</body>\n</html>\n";
+  }
 
  private:
+  static std::string line_html(const Parameters& line) {
+    return escape_markup(plain_text(line_sentence(line)) + ": " + plain_text(line_equation(line)));
+  }
+  void close_section() {
+    if (open_) out_ << "</section>\n";
+    open_ = false;
+  }
+
   std::ostream& out_;
-  Parameters parameters_;
+  SheetHeader header_;
+  bool open_ = false;
 };
 
 }  // namespace

@@ -169,7 +169,7 @@ class LatexWriter final : public SheetWriter {
   explicit LatexWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
 
   void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
+    header_ = h;
     out_ << "\\documentclass[a4paper,11pt]{article}\n"
             "\\usepackage[T1]{fontenc}\n"
             "\\usepackage{amsmath}\n"
@@ -178,24 +178,30 @@ class LatexWriter final : public SheetWriter {
             "\\setlength{\\parindent}{0pt}\n"
             "\\setlength{\\parskip}{4pt}\n"
             "\\pagestyle{plain}\n"
-            "\\begin{document}\n"
-            "\\section*{"
-         << escape_latex(kSheetTitle) << "}\n"
-         << latex(line_sentence(h.parameters)) << ":\\quad $" << latex(line_equation(h.parameters))
-         << "$.\n\n"
-         << escape_latex(about_text(h)) << "\n";
+            "\\begin{document}\n";
+  }
+  void begin_exercises(int group) override {
+    if (group > 0) out_ << "\n\\newpage\n";
+    out_ << "\\section*{" << escape_latex(header_.title);
+    if (header_.groups > 1) out_ << " \\hfill " << group_name(group);
+    out_ << "}\n" << escape_latex(kNameLine) << "\n\n";
+    if (!header_.own_lines) out_ << line_latex(header_.parameters) << "\n\n";
+    out_ << "{\\footnotesize " << escape_latex(about_text(header_)) << "}\n";
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "\n\\subsection*{" << escape_latex(exercise_heading(entry.number)) << "}\n"
-         << latex(task(entry.exercise)) << "\n";
+    out_ << "\n\\subsection*{" << escape_latex(exercise_heading(entry.number)) << "}\n";
+    if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
+    out_ << latex(task(entry.exercise)) << "\n";
   }
-  void begin_solutions() override {
-    out_ << "\n\\newpage\n\\section*{" << escape_latex(kSolutionsHeading) << "}\n";
+  void begin_solutions(int group) override {
+    if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
+    out_ << "\\section*{" << escape_latex(solutions_heading(group, header_.groups)) << "}\n";
   }
   void solution(const SheetEntry& entry) override {
-    out_ << "\n\\subsection*{" << escape_latex(solution_heading(entry.number)) << "}\n"
-         << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
-    const std::vector<SolutionStep> steps = solution_steps(parameters_, entry.solution);
+    out_ << "\n\\subsection*{" << escape_latex(solution_heading(entry.number)) << "}\n";
+    if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
+    out_ << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
+    const std::vector<SolutionStep> steps = solution_steps(entry.line, entry.solution);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) out_ << "\\text{" << escape_latex(step.caption) << ": } ";
@@ -208,13 +214,17 @@ class LatexWriter final : public SheetWriter {
     out_ << "\\end{align*}\n"
          << latex(result(entry.exercise)) << "\n\\end{minipage}\\hfill\n"
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
-         << tex_sketch(parameters_, entry.exercise) << "\\end{minipage}\n";
+         << tex_sketch(entry.line, entry.exercise) << "\\end{minipage}\n";
   }
   void end() override { out_ << "\n\\end{document}\n"; }
 
  private:
+  static std::string line_latex(const Parameters& line) {
+    return latex(line_sentence(line)) + ":\\quad $" + latex(line_equation(line)) + "$.";
+  }
+
   std::ostream& out_;
-  Parameters parameters_;
+  SheetHeader header_;
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "sheet/formats/moodle_format.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "sheet/formats/markup.h"
 #include "sheet/formats/number_text.h"
@@ -9,6 +13,36 @@
 namespace aufgaben {
 namespace {
 
+// A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
+// avoid the characters that the cloze syntax reserves: } # ~ / " and the backslash.
+struct Mistake {
+  std::array<Int128, 3> F;
+  std::string_view hint;
+};
+
+std::vector<Mistake> typical_mistakes(const Parameters& line, const Exercise& e,
+                                      const WorkedSolution& s) {
+  const auto A = whole_coordinates(line.A), w = whole_coordinates(line.w);
+  const auto R = whole_coordinates(e.R);
+  Mistake turned{{},
+                 "Das Vorzeichen von t ist vertauscht: t = ((R - A) * w) geteilt durch (w * w)."};
+  Mistake without_A{{}, "A vergessen: F = A + t * w, nicht nur t * w."};
+  Mistake difference{{}, "Das ist R - F, der Vektor von F nach R; gesucht ist der Punkt F."};
+  for (int i = 0; i < 3; ++i) {
+    turned.F[i] = A[i] - s.t * w[i];
+    without_A.F[i] = s.t * w[i];
+    difference.F[i] = R[i] - s.F[i];
+  }
+  return {turned, without_A, difference};
+}
+
+// The distance rounded to three decimals, with a point as Moodle reads it.
+std::string three_decimals(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+  return std::string(text, end);
+}
+
 // The question and feedback texts are HTML, which goes into the XML as escaped text: escaped
 // twice where the HTML holds text.
 class MoodleWriter final : public SheetWriter {
@@ -16,35 +50,51 @@ class MoodleWriter final : public SheetWriter {
   explicit MoodleWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
 
   void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
-    seed_ = h.seed;
-    const std::string category = "$course$/top/Lot auf eine Gerade/" +
-                                 plain_text(point("A", whole_coordinates(h.parameters.A))) + " " +
-                                 plain_text(named_vector("w", whole_coordinates(h.parameters.w))) +
-                                 " " + std::to_string(h.parameters.lower) + " bis " +
-                                 std::to_string(h.parameters.upper);
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
-         << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
-         << "</text></category>\n    <info format=\"html\"><text>" << escape_markup(about_text(h))
-         << "</text></info>\n  </question>\n";
+    header_ = h;
+    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+  }
+  // Each group its own subcategory, so that a quiz can draw from one group.
+  void begin_exercises(int group) override {
+    const Parameters& p = header_.parameters;
+    const std::string setting = header_.own_lines
+                                    ? "Zufallsgeraden"
+                                    : plain_text(point("A", whole_coordinates(p.A))) + " " +
+                                          plain_text(named_vector("w", whole_coordinates(p.w)));
+    const std::string category = "$course$/top/Lot auf eine Gerade/" + setting + " " +
+                                 std::to_string(p.lower) + " bis " + std::to_string(p.upper) +
+                                 (header_.groups > 1 ? "/" + group_name(group) : "");
+    out_ << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
+         << "</text></category>\n    <info format=\"html\"><text>"
+         << escape_markup(about_text(header_)) << "</text></info>\n  </question>\n";
   }
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
-    const std::string name = "Lot auf g, " +
-                             (seed_ ? "Seed " + std::to_string(*seed_) : std::string("alle")) +
-                             ", Aufgabe " + std::to_string(entry.number);
-    const std::string question = "<p>" +
-                                 escape_markup(plain_text(line_sentence(parameters_)) + ": " +
-                                               plain_text(line_equation(parameters_))) +
-                                 "</p><p>" + escape_markup(plain_text(task(e))) + "</p><p>" +
-                                 escape_markup("Fusspunkt F = (") + numerical(e.F[1]) +
-                                 escape_markup(" | ") + numerical(e.F[2]) + escape_markup(" | ") +
-                                 numerical(e.F[3]) + escape_markup(")") + "</p>";
+    const WorkedSolution& s = entry.solution;
+    const std::string name =
+        "Lot auf g, " +
+        (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
+        (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
+        std::to_string(entry.number);
+    const std::vector<Mistake> mistakes = typical_mistakes(entry.line, e, s);
+    const double d = std::sqrt(static_cast<double>(s.distance_squared));
+    const std::string question =
+        "<p>" +
+        escape_markup(plain_text(line_sentence(entry.line)) + ": " +
+                      plain_text(line_equation(entry.line))) +
+        "</p><p>" + escape_markup(plain_text(task(e))) + "</p><p>" +
+        escape_markup("Fusspunkt F = (") + foot_field(s, mistakes, 0) + escape_markup(" | ") +
+        foot_field(s, mistakes, 1) + escape_markup(" | ") + foot_field(s, mistakes, 2) +
+        escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") +
+        "{1:NUMERICAL:=" + three_decimals(d) + ":0.01#Richtig}" +
+        escape_markup(" (auf zwei Stellen nach dem Komma)") + "</p>";
     std::string feedback = "<ol>";
-    for (const SolutionStep& step : solution_steps(parameters_, entry.solution)) {
+    for (const SolutionStep& step : solution_steps(entry.line, s)) {
       feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
     }
-    feedback += "</ol><p>" + escape_markup(plain_text(result(e))) + "</p>";
+    feedback += "</ol><p>" + escape_markup(plain_text(result(e))) + "</p><p>" +
+                escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) +
+                              ", etwa " + three_decimals(d)) +
+                "</p>";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(name)
          << "</text></name>\n    <questiontext format=\"html\"><text>" << escape_markup(question)
          << "</text></questiontext>\n    <generalfeedback format=\"html\"><text>"
@@ -54,14 +104,24 @@ class MoodleWriter final : public SheetWriter {
   void end() override { out_ << "</quiz>\n"; }
 
  private:
-  // A cloze field that accepts exactly `value`.
-  static std::string numerical(double value) {
-    return "{1:NUMERICAL:=" + whole_text(value) + ":0}";
+  // The field of coordinate i of F: the right value at 100 %, each different value that a
+  // typical mistake gives at 0 % with its hint.
+  static std::string foot_field(const WorkedSolution& s, const std::vector<Mistake>& mistakes,
+                                int i) {
+    const Int128 right = s.F[static_cast<std::size_t>(i)];
+    std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
+    std::vector<Int128> used{right};
+    for (const Mistake& m : mistakes) {
+      const Int128 wrong = m.F[static_cast<std::size_t>(i)];
+      if (std::find(used.begin(), used.end(), wrong) != used.end()) continue;
+      used.push_back(wrong);
+      field += "~%0%" + decimal(wrong) + ":0#" + std::string(m.hint);
+    }
+    return field + "}";
   }
 
   std::ostream& out_;
-  Parameters parameters_;
-  std::optional<std::uint64_t> seed_;
+  SheetHeader header_;
 };
 
 }  // namespace

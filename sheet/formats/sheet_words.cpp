@@ -27,6 +27,14 @@ std::string solution_heading(std::uint64_t number) {
   return "Loesung zu Aufgabe " + std::to_string(number);
 }
 
+std::string group_name(int group) {
+  return "Gruppe " + std::string(1, static_cast<char>('A' + group));
+}
+
+std::string solutions_heading(int group, int groups) {
+  return std::string(kSolutionsHeading) + (groups > 1 ? ", " + group_name(group) : "");
+}
+
 Phrase line_sentence(const Parameters& p) {
   return {words("Die Gerade "),
           math(symbol("g")),
@@ -41,8 +49,15 @@ Formula line_equation(const Parameters& p) {
 }
 
 std::string about_text(const SheetHeader& h) {
-  const std::string range = "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) +
-                            " und " + std::to_string(h.parameters.upper) + ". ";
+  const std::string range =
+      "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) + " und " +
+      std::to_string(h.parameters.upper) + ". " +
+      (h.least_t > 1 ? "Nur Aufgaben mit |t| >= " + std::to_string(h.least_t) + ". " : "");
+  if (h.own_lines) {
+    return range + std::to_string(h.exercises) +
+           " Aufgaben, jede mit ihrer eigenen Geraden g, ausgewaehlt mit Seed " +
+           std::to_string(h.seed.value_or(0)) + ".";
+  }
   const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
   const std::string available = count_text(h.available);
   const std::string precision =
@@ -99,6 +114,12 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
        {sum(products(s.R_minus_F, w)), number(s.check)}},
       {"", distance(), distance_terms},
   };
+}
+
+std::size_t display_width(std::string_view utf8) {
+  std::size_t width = 0;
+  for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
 }
 
 std::string plain_text(const Phrase& phrase) {

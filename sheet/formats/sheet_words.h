@@ -33,14 +33,21 @@ inline constexpr std::string_view kSheetTitle =
     "Aufgabenblatt: Lot von einem Punkt auf eine Gerade";
 inline constexpr std::string_view kSolutionsHeading = "Loesungen";
 
+// The line a pupil fills in at the head of a sheet.
+inline constexpr std::string_view kNameLine =
+    "Name: ______________________   Klasse: ________   Datum: ______________";
+
 std::string exercise_heading(std::uint64_t number);  // Aufgabe 3
 std::string solution_heading(std::uint64_t number);  // Loesung zu Aufgabe 3
+std::string group_name(int group);                   // Gruppe A for 0
+// "Loesungen", or "Loesungen, Gruppe B" where there are groups.
+std::string solutions_heading(int group, int groups);
 
 // "Die Gerade g hat den Aufpunkt A(..) und den Richtungsvektor w(..)".
 Phrase line_sentence(const Parameters& parameters);
 // g: X = A + t * w.
 Formula line_equation(const Parameters& parameters);
-// The range and how the exercises were chosen, in words and numbers.
+// The range, which exercises and how they were chosen, in words and numbers.
 std::string about_text(const SheetHeader& header);
 // What the learner is asked.
 Phrase task(const Exercise& exercise);
@@ -49,6 +56,9 @@ Phrase result(const Exercise& exercise);
 
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
                                          const WorkedSolution& solution);
+
+// How many characters a UTF-8 text shows (its code points): the length of an underline.
+std::size_t display_width(std::string_view utf8);
 
 // In plain ASCII, formulae as plain_text writes them.
 std::string plain_text(const Phrase& phrase);

@@ -64,7 +64,11 @@ TEST(SheetWords, SentencesInPlainText) {
             "Vom Punkt R(7 | 5 | -9) wird das Lot auf die Gerade g gefaellt. Berechne den "
             "Fusspunkt F und den Abstand d(R, g).");
   EXPECT_EQ(plain_text(result(e)), "Fusspunkt F(2 | -3 | -4)");
-  SheetHeader header{p, 2027, 5, PoolSize{.exact = 57}, false};
+  SheetHeader header;
+  header.parameters = p;
+  header.seed = 2027;
+  header.exercises = 5;
+  header.available.exact = 57;
   EXPECT_EQ(about_text(header),
             "Alle Werte liegen zwischen -10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewaehlt "
             "mit Seed 2027.");
@@ -75,6 +79,13 @@ TEST(SheetWords, SentencesInPlainText) {
   EXPECT_EQ(about_text(header),
             "Alle Werte liegen zwischen -10 und 10. Alle etwa 1,23 · 10^12 Kandidaten (Anzahl auf "
             "2 % genau).");
+  header.own_lines = true;
+  header.least_t = 2;
+  header.seed = 9;
+  EXPECT_EQ(
+      about_text(header),
+      "Alle Werte liegen zwischen -10 und 10. Nur Aufgaben mit |t| >= 2. 5 Aufgaben, jede mit "
+      "ihrer eigenen Geraden g, ausgewaehlt mit Seed 9.");
 }
 
 }  // namespace

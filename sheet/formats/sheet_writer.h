@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "search/exercise.h"
 #include "search/worked_solution.h"
@@ -10,6 +11,9 @@
 namespace aufgaben {
 
 enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
+
+// Which parts of a sheet are written: the exercises, the solutions, or both.
+enum class SheetPart { kExercises, kSolutions, kBoth };
 
 // How many exercises there are to choose from: counted, or estimated by drawing.
 struct PoolSize {
@@ -21,22 +25,33 @@ struct PoolSize {
 
 // What a sheet says about itself.
 struct SheetHeader {
-  Parameters parameters;
+  std::string title;
+  Parameters parameters;              // the line and the range; with own_lines, only the range
+  bool own_lines = false;             // each exercise has a line of its own
+  std::int32_t least_t = 1;           // every exercise has |t| >= least_t
   std::optional<std::uint64_t> seed;  // when a selection was drawn
-  std::uint64_t exercises = 0;        // on this sheet, when a selection was drawn
+  std::uint64_t exercises = 0;        // on each version of the sheet, when drawn
   PoolSize available;                 // to choose from
   bool all_candidates = false;
+  int groups = 1;  // versions of the sheet, Gruppe A, B, ...
+  SheetPart part = SheetPart::kBoth;
 };
 
-// One exercise of a sheet with its number (from 1) and its worked solution.
+// One exercise of a sheet with its number (from 1, in its group), its group (from 0), its line
+// and its worked solution.
 struct SheetEntry {
   std::uint64_t number;
+  int group;
+  const Parameters& line;
   const Exercise& exercise;
   const WorkedSolution& solution;
 };
 
-// Writes one sheet: begin, every exercise in order, then, for the forms that have a section of
-// solutions, begin_solutions and every solution in the same order; and end.
+// Writes one sheet: begin; for each group, begin_exercises and its exercises; then, for the
+// forms that have a section of solutions, for each group begin_solutions and its solutions (the
+// same exercises in the same order); and end. Without groups the one group is 0. The part of
+// the sheet decides which of the two sections are written; forms without a section of
+// solutions always get the exercises.
 class SheetWriter {
  public:
   virtual ~SheetWriter() = default;
@@ -45,8 +60,11 @@ class SheetWriter {
   bool has_solution_section() const { return has_solution_section_; }
 
   virtual void begin(const SheetHeader& header) = 0;
+  // The head of the sheet of `group`: after the first, on a page of its own.
+  virtual void begin_exercises(int group) = 0;
   virtual void exercise(const SheetEntry& entry) = 0;
-  virtual void begin_solutions() {}
+  // The head of the solutions of `group`, each group's on a page of its own.
+  virtual void begin_solutions(int) {}
   virtual void solution(const SheetEntry&) {}
   virtual void end() {}
 

@@ -1,5 +1,6 @@
 #include "sheet/formats/text_formats.h"
 
+#include <cmath>
 #include <string>
 
 #include "sheet/formats/number_text.h"
@@ -8,65 +9,93 @@
 namespace aufgaben {
 namespace {
 
+// The line of an exercise where each has its own; nothing where the sheet's head gives it.
+std::string own_line_text(const SheetHeader& h, const Parameters& line, std::string_view indent) {
+  if (!h.own_lines) return {};
+  return std::string(indent) + plain_text(line_sentence(line)) + ":\n" + std::string(indent) +
+         "  " + plain_text(line_equation(line)) + "\n";
+}
+
+// Plain text pages are separated by a form feed, which printers take as a new page.
 class TextWriter final : public SheetWriter {
  public:
   explicit TextWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
 
-  void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
-    out_ << kSheetTitle << "\n"
-         << std::string(kSheetTitle.size(), '=') << "\n\n"
-         << plain_text(line_sentence(h.parameters)) << ":\n"
-         << "  " << plain_text(line_equation(h.parameters)) << "\n"
-         << about_text(h) << "\n";
+  void begin(const SheetHeader& h) override { header_ = h; }
+  void begin_exercises(int group) override {
+    if (group > 0) out_ << "\f";
+    const std::string title =
+        header_.title + (header_.groups > 1 ? " (" + group_name(group) + ")" : "");
+    out_ << title << "\n" << std::string(display_width(title), '=') << "\n" << kNameLine << "\n\n";
+    if (!header_.own_lines) {
+      out_ << plain_text(line_sentence(header_.parameters)) << ":\n"
+           << "  " << plain_text(line_equation(header_.parameters)) << "\n";
+    }
+    out_ << about_text(header_) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
     out_ << "\n"
-         << exercise_heading(entry.number) << "\n  " << plain_text(task(entry.exercise)) << "\n";
+         << exercise_heading(entry.number) << "\n"
+         << own_line_text(header_, entry.line, "  ") << "  " << plain_text(task(entry.exercise))
+         << "\n";
   }
-  void begin_solutions() override {
-    out_ << "\n\n"
-         << kSolutionsHeading << "\n"
-         << std::string(kSolutionsHeading.size(), '=') << "\n";
+  void begin_solutions(int group) override {
+    const std::string heading = solutions_heading(group, header_.groups);
+    out_ << (group > 0 || header_.part == SheetPart::kSolutions ? "\f" : "\n\n") << heading << "\n"
+         << std::string(display_width(heading), '=') << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    out_ << "\n" << solution_heading(entry.number) << "\n";
-    for (const SolutionStep& step : solution_steps(parameters_, entry.solution)) {
+    out_ << "\n"
+         << solution_heading(entry.number) << "\n"
+         << own_line_text(header_, entry.line, "  ");
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
       out_ << "  " << plain_text(step) << "\n";
     }
   }
 
  private:
   std::ostream& out_;
-  Parameters parameters_;
+  SheetHeader header_;
 };
 
 class MarkdownWriter final : public SheetWriter {
  public:
   explicit MarkdownWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
 
-  void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
-    out_ << "# " << kSheetTitle << "\n\n"
-         << plain_text(line_sentence(h.parameters)) << ": `"
-         << plain_text(line_equation(h.parameters)) << "`\n\n"
-         << about_text(h) << "\n";
+  void begin(const SheetHeader& h) override { header_ = h; }
+  void begin_exercises(int group) override {
+    if (group > 0) out_ << "\n---\n\n";
+    out_ << "# " << header_.title << (header_.groups > 1 ? " (" + group_name(group) + ")" : "")
+         << "\n\n"
+         << kNameLine << "\n\n";
+    if (!header_.own_lines) {
+      out_ << plain_text(line_sentence(header_.parameters)) << ": `"
+           << plain_text(line_equation(header_.parameters)) << "`\n\n";
+    }
+    out_ << about_text(header_) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "\n## " << exercise_heading(entry.number) << "\n\n"
-         << plain_text(task(entry.exercise)) << "\n";
+    out_ << "\n## " << exercise_heading(entry.number) << "\n\n";
+    if (header_.own_lines) {
+      out_ << plain_text(line_sentence(entry.line)) << ": `"
+           << plain_text(line_equation(entry.line)) << "`\n\n";
+    }
+    out_ << plain_text(task(entry.exercise)) << "\n";
   }
-  void begin_solutions() override { out_ << "\n## " << kSolutionsHeading << "\n"; }
+  void begin_solutions(int group) override {
+    out_ << (group > 0 ? "\n---\n" : "") << "\n## " << solutions_heading(group, header_.groups)
+         << "\n";
+  }
   void solution(const SheetEntry& entry) override {
     out_ << "\n### " << solution_heading(entry.number) << "\n\n";
-    for (const SolutionStep& step : solution_steps(parameters_, entry.solution)) {
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
       out_ << "- `" << plain_text(step) << "`\n";
     }
   }
 
  private:
   std::ostream& out_;
-  Parameters parameters_;
+  SheetHeader header_;
 };
 
 std::string json_array(const Vector3& v) {
@@ -77,25 +106,34 @@ class JsonWriter final : public SheetWriter {
  public:
   explicit JsonWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
 
-  void begin(const SheetHeader& h) override {
-    parameters_ = h.parameters;
-    seed_ = h.seed;
-  }
+  void begin(const SheetHeader& h) override { header_ = h; }
+  void begin_exercises(int) override {}
   void exercise(const SheetEntry& entry) override {
+    constexpr std::string_view kParts[] = {"aufgaben", "loesungen", "beides"};
     const Exercise& e = entry.exercise;
     out_ << "{\"nummer\":" << entry.number;
-    if (seed_) out_ << ",\"seed\":" << *seed_;
+    if (header_.groups > 1)
+      out_ << ",\"gruppe\":\"" << static_cast<char>('A' + entry.group) << "\"";
+    out_ << ",\"teil\":\"" << kParts[static_cast<int>(header_.part)] << "\"";
+    if (header_.seed) out_ << ",\"seed\":" << *header_.seed;
     out_ << ",\"t\":" << whole_text(e.t) << ",\"u\":" << json_array(e.u)
-         << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(parameters_.A)
-         << ",\"w\":" << json_array(parameters_.w) << ",\"R\":" << json_array(e.R)
-         << ",\"F\":" << json_array(e.F) << ",\"d2\":" << decimal(entry.solution.distance_squared)
-         << "}\n";
+         << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(entry.line.A)
+         << ",\"w\":" << json_array(entry.line.w) << ",\"R\":" << json_array(e.R)
+         << ",\"F\":" << json_array(e.F) << ",\"d2\":" << decimal(entry.solution.distance_squared);
+    // What the sheet was drawn from: counted, or estimated with its error.
+    const PoolSize& pool = header_.available;
+    if (pool.estimated) {
+      out_ << ",\"aus\":" << std::llround(pool.estimate) << ",\"aus_genau\":false"
+           << ",\"aus_fehler\":" << two_decimals(pool.relative_error);
+    } else {
+      out_ << ",\"aus\":" << pool.exact << ",\"aus_genau\":true";
+    }
+    out_ << "}\n";
   }
 
  private:
   std::ostream& out_;
-  Parameters parameters_;
-  std::optional<std::uint64_t> seed_;
+  SheetHeader header_;
 };
 
 }  // namespace
