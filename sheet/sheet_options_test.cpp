@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,11 +75,64 @@ TEST(SheetOptions, Errors) {
        "unbekanntes Format: 'pdf' (text, markdown, json, html, latex oder moodle)"},
       {{"--alle=ja"}, "--alle nimmt keinen Wert"},
       {{"--zaehlen\x1b[2J"}, "unbekannte Option: '--zaehlen\\x1b[2J'"},
+      {{"--gruppen=1", "--anzahl=3"}, "--gruppen: 1 liegt ausserhalb von 2 bis 26"},
+      {{"--gruppen=27", "--anzahl=3"}, "--gruppen: 27 liegt ausserhalb von 2 bis 26"},
+      {{"--gruppen=3"}, "--gruppen braucht --anzahl"},
+      {{"--zufallsgeraden"}, "--zufallsgeraden braucht --anzahl"},
+      {{"--zufallsgeraden", "--anzahl=2", "--aufpunkt=1,2,3"},
+       "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu"},
+      {{"--zufallsgeraden", "--anzahl=2", "--alle"},
+       "--zufallsgeraden und --alle passen nicht zusammen"},
+      {{"--richtungsgrenze=0"}, "--richtungsgrenze: 0 liegt ausserhalb von 1 bis 1000000"},
+      {{"--t-mindestens=0"}, "--t-mindestens: 0 liegt ausserhalb von 1 bis 2147483647"},
+      {{"--teil=alles"}, "--teil: unbekannter Teil: 'alles' (aufgaben, loesungen oder beides)"},
+      {{"--titel=Blatt\n1"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht 'Blatt\\x0a1'"},
+      {{"--titel=\xc3("}, "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xc3('"},
+      {{"--titel=\xed\xa0\x80"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xed\\xa0\\x80'"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parse(c.arguments);
     EXPECT_FALSE(parsed.options) << c.message;
     EXPECT_EQ(parsed.error, c.message);
+  }
+}
+
+TEST(SheetOptions, ClassMaterial) {
+  const ParsedOptions parsed =
+      parse({"--zufallsgeraden", "--anzahl=4", "--gruppen", "3", "--teil=loesungen",
+             "--titel=Lot über alles", "--richtungsgrenze=7", "--t-mindestens=2"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const SheetOptions& o = *parsed.options;
+  EXPECT_TRUE(o.random_lines);
+  EXPECT_EQ(o.groups, 3);
+  EXPECT_EQ(o.part, SheetPart::kSolutions);
+  EXPECT_EQ(o.title, "Lot über alles");
+  EXPECT_EQ(o.direction_bound, 7);
+  EXPECT_EQ(o.least_t, 2);
+  EXPECT_EQ(parse({}).options->title, kSheetTitle);
+}
+
+// The help and the man page name every option the parser knows.
+TEST(SheetOptions, HelpAndManualNameEveryOption) {
+  std::ifstream manual(AUFGABENBLATT_MANUAL);
+  ASSERT_TRUE(manual) << AUFGABENBLATT_MANUAL;
+  std::ostringstream text;
+  text << manual.rdbuf();
+  std::string man = text.str();
+  // groff writes a hyphen as \-.
+  for (std::size_t at = man.find("\\-"); at != std::string::npos; at = man.find("\\-", at)) {
+    man.erase(at, 1);
+  }
+  const std::string usage = sheet_usage();
+  for (const char* name : {"--aufpunkt", "--richtung", "--grenzen", "--anzahl", "--seed", "--alle",
+                           "--zaehlen", "--zufallsgeraden", "--richtungsgrenze", "--t-mindestens",
+                           "--gruppen", "--teil", "--titel", "--format", "--help", "--version"}) {
+    EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
+    EXPECT_NE(man.find(name), std::string::npos) << name;
+    // And the parser knows it: unknown options are refused by name.
+    EXPECT_EQ(parse({name}).error.find("unbekannte Option"), std::string::npos) << name;
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <numeric>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -239,6 +244,213 @@ TEST(Worksheet, WideRangesAreDrawnAndEstimated) {
   const Result count = run({"--grenzen=-1000000,1000000", "--zaehlen"});
   EXPECT_TRUE(count.out.starts_with("etwa ")) << count.out;
   EXPECT_TRUE(count.out.ends_with(", auf 1 % genau\n")) << count.out;
+}
+
+std::vector<JsonLine> json_lines(const std::string& out) {
+  std::vector<JsonLine> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(parse_json_line(line));
+  return lines;
+}
+
+// Each exercise on its own line: by the definition, against that line, within the range.
+void expect_exact_on_its_line(const JsonLine& f, long long lower, long long upper) {
+  const auto& A = f.at("A");
+  const auto& w = f.at("w");
+  const long long t = f.at("t")[0], k = f.at("k")[0];
+  EXPECT_NE(w[0], 0);
+  EXPECT_EQ(std::gcd(std::gcd(w[0], w[1]), w[2]), 1);
+  long long dot = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.at("F")[i], A[i] + t * w[i]);
+    EXPECT_EQ(f.at("R")[i], f.at("F")[i] + k * f.at("u")[i]);
+    dot += f.at("u")[i] * w[i];
+    for (const char* key : {"A", "F", "R", "u"}) {
+      EXPECT_GE(f.at(key)[i], lower);
+      EXPECT_LE(f.at(key)[i], upper);
+    }
+  }
+  EXPECT_EQ(dot, 0);
+  EXPECT_NE(t, 0);
+  EXPECT_NE(k, 0);
+}
+
+TEST(ClassMaterial, RandomLinesGiveEachExerciseItsOwn) {
+  for (const char* seed : {"--seed=1", "--seed=2", "--seed=3"}) {
+    const Result r = run({"--zufallsgeraden", "--anzahl=20", seed, "--format=json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<JsonLine> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 20u);
+    std::set<std::vector<long long>> feet, lines_and_points;
+    for (const JsonLine& f : lines) {
+      expect_exact_on_its_line(f, -10, 10);
+      for (long long c : f.at("w")) EXPECT_LE(std::abs(c), 5);
+      feet.insert(f.at("F"));
+      std::vector<long long> key = f.at("A");
+      key.insert(key.end(), f.at("w").begin(), f.at("w").end());
+      key.insert(key.end(), f.at("R").begin(), f.at("R").end());
+      lines_and_points.insert(key);
+    }
+    EXPECT_GE(feet.size(), 15u) << seed;
+    EXPECT_EQ(lines_and_points.size(), 20u) << seed;
+  }
+  // Harder ones: |t| >= 2, and directions of up to 9.
+  const Result r = run({"--zufallsgeraden", "--anzahl=12", "--seed=4", "--t-mindestens=2",
+                        "--richtungsgrenze=9", "--grenzen=-20,20", "--format=json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const JsonLine& f : json_lines(r.out)) {
+    expect_exact_on_its_line(f, -20, 20);
+    EXPECT_GE(std::abs(f.at("t")[0]), 2);
+    for (long long c : f.at("w")) EXPECT_LE(std::abs(c), 9);
+  }
+  // The text sheet states each exercise's line with it, and works its solution on that line.
+  const Result text = run({"--zufallsgeraden", "--anzahl=3", "--seed=1"});
+  EXPECT_EQ(occurrences(text.out, "Die Gerade g hat den Aufpunkt"), 6) << text.out;
+}
+
+// The points R of each group in a text sheet, and the R - A of each group's solutions.
+std::map<char, std::vector<std::string>> per_group(const std::string& text,
+                                                   const std::regex& item) {
+  std::map<char, std::vector<std::string>> found;
+  char group = 'A';
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with('\f')) line.erase(0, 1);  // a new page
+    const std::size_t at = line.find("(Gruppe ");
+    if (at != std::string::npos) group = line[at + 8];
+    if (line.starts_with("Loesungen, Gruppe ")) group = line[18];
+    std::smatch match;
+    if (std::regex_search(line, match, item)) found[group].push_back(match[1]);
+  }
+  return found;
+}
+
+TEST(ClassMaterial, GroupsHaveTheirOwnExercisesAndSolutions) {
+  const Result json = run({"--gruppen=3", "--anzahl=5", "--seed=8", "--format=json"});
+  ASSERT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "");
+  std::map<std::string, std::set<std::vector<long long>>> points;
+  for (const JsonLine& f : json_lines(json.out)) points[f.texts.at("gruppe")].insert(f.at("R"));
+  ASSERT_EQ(points.size(), 3u);
+  std::set<std::vector<long long>> all;
+  for (const auto& [group, Rs] : points) {
+    EXPECT_EQ(Rs.size(), 5u) << group;
+    all.insert(Rs.begin(), Rs.end());
+  }
+  EXPECT_EQ(all.size(), 15u);  // disjoint: the pool of 57 allows it
+
+  // Each group's solutions solve that group's exercises: R - A = (R1 - 1 | R2 - 2 | R3 - 3).
+  const Result text = run({"--gruppen=2", "--anzahl=4", "--seed=8"});
+  const auto tasks =
+      per_group(text.out, std::regex(R"(Vom Punkt R\((-?\d+) \| (-?\d+) \| (-?\d+)\))"));
+  std::map<char, std::vector<std::string>> expected;
+  std::istringstream in(text.out);
+  char group = 'A';
+  for (std::string line; std::getline(in, line);) {
+    if (const std::size_t at = line.find("(Gruppe "); at != std::string::npos) group = line[at + 8];
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex(R"(Vom Punkt R\((-?\d+) \| (-?\d+) \| (-?\d+)\))"))) {
+      expected[group].push_back("(" + std::to_string(std::stoi(m[1]) - 1) + " | " +
+                                std::to_string(std::stoi(m[2]) - 2) + " | " +
+                                std::to_string(std::stoi(m[3]) - 3) + ")");
+    }
+  }
+  const auto solved = per_group(text.out, std::regex(R"(^  R - A = (\(.*\))$)"));
+  EXPECT_EQ(solved, expected);
+  EXPECT_EQ(expected['A'].size(), 4u);
+  EXPECT_EQ(expected['B'].size(), 4u);
+  EXPECT_NE(text.out.find("\f"), std::string::npos);  // each group on a page of its own
+
+  // Too few for disjoint groups: said, and each group still has distinct exercises.
+  const Result crowded = run({"--gruppen=3", "--anzahl=25", "--seed=8", "--format=json"});
+  EXPECT_EQ(crowded.status, 0);
+  EXPECT_NE(crowded.err.find("reichen nicht fuer 3 Gruppen"), std::string::npos) << crowded.err;
+  std::map<std::string, std::set<std::vector<long long>>> crowded_points;
+  for (const JsonLine& f : json_lines(crowded.out)) {
+    crowded_points[f.texts.at("gruppe")].insert(f.at("R"));
+  }
+  for (const auto& [g, Rs] : crowded_points) EXPECT_EQ(Rs.size(), 25u) << g;
+}
+
+TEST(ClassMaterial, PartsShareOneSelection) {
+  const std::vector<std::string_view> base = {"--anzahl=6", "--seed=11", "--gruppen=2"};
+  auto with = [&](std::string_view part, std::string_view format) {
+    std::vector<std::string_view> arguments = base;
+    arguments.push_back(part);
+    arguments.push_back(format);
+    return run(arguments);
+  };
+  const Result both = with("--teil=beides", "--format=text");
+  const Result exercises = with("--teil=aufgaben", "--format=text");
+  const Result solutions = with("--teil=loesungen", "--format=text");
+  EXPECT_EQ(occurrences(exercises.out, "Loesung zu Aufgabe"), 0);
+  EXPECT_EQ(occurrences(solutions.out, "Vom Punkt R"), 0);
+  // Together the two parts hold exactly what the whole sheet holds.
+  const std::size_t split = both.out.find("\n\nLoesungen, Gruppe A");
+  ASSERT_NE(split, std::string::npos);
+  EXPECT_EQ(both.out.substr(0, split), exercises.out.substr(0, exercises.out.size() - 0));
+  EXPECT_NE(solutions.out.find(both.out.substr(split + 2)), std::string::npos);
+  // JSON says which part it was made for, over the same exercises.
+  const Result json_solutions = with("--teil=loesungen", "--format=json");
+  const Result json_both = with("--teil=beides", "--format=json");
+  EXPECT_EQ(std::regex_replace(json_solutions.out, std::regex("\"teil\":\"loesungen\""),
+                               "\"teil\":\"beides\""),
+            json_both.out);
+}
+
+TEST(ClassMaterial, TitleAndNameLine) {
+  const Result text = run({"--anzahl=2", "--seed=1", "--titel=Übung <3> & \"Lot\""});
+  // Underlined by characters, not bytes: 17 of them.
+  EXPECT_TRUE(text.out.starts_with("Übung <3> & \"Lot\"\n=================\n")) << text.out;
+  EXPECT_NE(text.out.find("Name: ___"), std::string::npos);
+  const Result html =
+      run({"--anzahl=2", "--seed=1", "--titel=Übung <3> & \"Lot\"", "--format=html"});
+  EXPECT_NE(html.out.find("<h1>Übung &lt;3&gt; &amp; &quot;Lot&quot;</h1>"), std::string::npos);
+  const Result latex = run({"--anzahl=2", "--seed=1", "--titel=50 % & $x_1$", "--format=latex"});
+  EXPECT_NE(latex.out.find("\\section*{50 \\% \\& \\$x\\_1\\$}"), std::string::npos);
+}
+
+// Every field for F grades the right value at 100 % and each typical mistake, always another
+// value, at 0 % with a hint; the distance is asked to two places.
+TEST(ClassMaterial, MoodleGradesFAndTheDistance) {
+  const Result r = run({"--zufallsgeraden", "--anzahl=15", "--seed=6", "--format=moodle"});
+  ASSERT_EQ(r.status, 0);
+  const Result json = run({"--zufallsgeraden", "--anzahl=15", "--seed=6", "--format=json"});
+  const std::vector<JsonLine> lines = json_lines(json.out);
+  const std::regex field(R"(\{1:NUMERICAL:=(-?\d+):0#Richtig((?:~%0%-?\d+:0#[^~}]+)*)\})");
+  const std::regex mistake(R"(~%0%(-?\d+):0#)");
+  const std::regex distance(R"(\{1:NUMERICAL:=(\d+\.\d{3}):0\.01#Richtig\})");
+  const std::regex question_text("<questiontext.*?</questiontext>");
+  std::size_t question = 0, mistakes = 0;
+  for (auto q = std::sregex_iterator(r.out.begin(), r.out.end(), question_text);
+       q != std::sregex_iterator(); ++q, ++question) {
+    ASSERT_LT(question, lines.size());
+    const std::string text = q->str();
+    int coordinate = 0;
+    for (auto f = std::sregex_iterator(text.begin(), text.end(), field);
+         f != std::sregex_iterator(); ++f, ++coordinate) {
+      const long long right = std::stoll((*f)[1]);
+      EXPECT_EQ(right, lines[question].at("F")[static_cast<std::size_t>(coordinate)]);
+      std::set<long long> seen{right};
+      const std::string wrong = (*f)[2];
+      for (auto m = std::sregex_iterator(wrong.begin(), wrong.end(), mistake);
+           m != std::sregex_iterator(); ++m) {
+        EXPECT_TRUE(seen.insert(std::stoll((*m)[1])).second) << text;
+        ++mistakes;
+      }
+    }
+    EXPECT_EQ(coordinate, 3);
+    std::smatch d;
+    ASSERT_TRUE(std::regex_search(text, d, distance)) << text;
+    EXPECT_NEAR(std::stod(d[1]), std::sqrt(static_cast<double>(lines[question].at("d2")[0])),
+                0.0005);
+  }
+  EXPECT_EQ(question, 15u);
+  EXPECT_GT(mistakes, 15u * 3 * 2);
+  // Each group in a subcategory of its own.
+  const Result groups = run({"--gruppen=2", "--anzahl=2", "--seed=6", "--format=moodle"});
+  EXPECT_NE(groups.out.find("10 bis 10/Gruppe A</text></category>"), std::string::npos);
+  EXPECT_NE(groups.out.find("10 bis 10/Gruppe B</text></category>"), std::string::npos);
 }
 
 }  // namespace
