@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #define isatty _isatty
 #else
 #include <unistd.h>
@@ -17,6 +18,11 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+#ifdef _WIN32
+  // The sheets are UTF-8: a console shows their umlauts and signs once told so. Files and
+  // pipes get the same bytes either way.
+  if (isatty(1)) SetConsoleOutputCP(CP_UTF8);
+#endif
   const auto start = std::chrono::steady_clock::now();
   bool shown = false;
   aufgaben::WorksheetEnvironment environment;

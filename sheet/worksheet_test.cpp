@@ -70,19 +70,19 @@ TEST(Worksheet, TextSheetWithASample) {
   const Result r = run({"--anzahl", "5", "--seed", "2027"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("5 von 57 verschiedenen Aufgaben, ausgewaehlt mit Seed 2027."),
+  EXPECT_NE(r.out.find("5 von 57 verschiedenen Aufgaben, ausgewählt mit Seed 2027."),
             std::string::npos);
   EXPECT_EQ(occurrences(r.out, "\nAufgabe "), 5);
-  EXPECT_EQ(occurrences(r.out, "\nLoesung zu Aufgabe "), 5);
+  EXPECT_EQ(occurrences(r.out, "\nLösung zu Aufgabe "), 5);
   EXPECT_NE(r.out.find("\nAufgabe 5\n"), std::string::npos);
-  EXPECT_LT(r.out.find("\nAufgabe 5\n"), r.out.find("\nLoesungen\n"));
+  EXPECT_LT(r.out.find("\nAufgabe 5\n"), r.out.find("\nLösungen\n"));
   EXPECT_EQ(run({"--anzahl", "5", "--seed", "2027"}).out, r.out);
   EXPECT_NE(run({"--anzahl", "5", "--seed", "2028"}).out, r.out);
 }
 
 TEST(Worksheet, DrawnSeedIsPrintedSoTheSheetCanBeMadeAgain) {
   const Result drawn = run({"--anzahl=3"}, 99);
-  EXPECT_NE(drawn.out.find("ausgewaehlt mit Seed 99."), std::string::npos);
+  EXPECT_NE(drawn.out.find("ausgewählt mit Seed 99."), std::string::npos);
   EXPECT_EQ(run({"--anzahl=3", "--seed=99"}).out, drawn.out);
 }
 
@@ -98,8 +98,8 @@ TEST(Worksheet, AllExercisesWithoutASample) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Alle 57 verschiedenen Aufgaben."), std::string::npos);
   EXPECT_EQ(occurrences(r.out, "\n## Aufgabe "), 57);
-  EXPECT_EQ(occurrences(r.out, "\n### Loesung zu Aufgabe "), 57);
-  EXPECT_EQ(occurrences(r.out, "\n## Loesungen\n"), 1);
+  EXPECT_EQ(occurrences(r.out, "\n### Lösung zu Aufgabe "), 57);
+  EXPECT_EQ(occurrences(r.out, "\n## Lösungen\n"), 1);
   EXPECT_EQ(occurrences(r.out, "Seed"), 0);
 }
 
@@ -240,10 +240,18 @@ TEST(Worksheet, WideRangesAreDrawnAndEstimated) {
   EXPECT_EQ(sheet.status, 0);
   EXPECT_NE(sheet.out.find("3 von etwa "), std::string::npos) << sheet.out;
   EXPECT_NE(sheet.out.find(" verschiedenen Aufgaben (Anzahl auf "), std::string::npos);
-  EXPECT_EQ(occurrences(sheet.out, "\nLoesung zu Aufgabe "), 3);
+  EXPECT_EQ(occurrences(sheet.out, "\nLösung zu Aufgabe "), 3);
   const Result count = run({"--grenzen=-1000000,1000000", "--zaehlen"});
   EXPECT_TRUE(count.out.starts_with("etwa ")) << count.out;
   EXPECT_TRUE(count.out.ends_with(", auf 1 % genau\n")) << count.out;
+}
+
+// Whole numbers as the sheets write them, with the minus sign U+2212.
+long long whole(const std::string& text) {
+  return text.starts_with("−") ? -std::stoll(text.substr(3)) : std::stoll(text);
+}
+std::string minus_text(long long value) {
+  return value < 0 ? "−" + std::to_string(-value) : std::to_string(value);
 }
 
 std::vector<JsonLine> json_lines(const std::string& out) {
@@ -318,7 +326,8 @@ std::map<char, std::vector<std::string>> per_group(const std::string& text,
     if (line.starts_with('\f')) line.erase(0, 1);  // a new page
     const std::size_t at = line.find("(Gruppe ");
     if (at != std::string::npos) group = line[at + 8];
-    if (line.starts_with("Loesungen, Gruppe ")) group = line[18];
+    if (line.starts_with("Lösungen, Gruppe "))
+      group = line[std::string("Lösungen, Gruppe ").size()];
     std::smatch match;
     if (std::regex_search(line, match, item)) found[group].push_back(match[1]);
   }
@@ -341,21 +350,22 @@ TEST(ClassMaterial, GroupsHaveTheirOwnExercisesAndSolutions) {
 
   // Each group's solutions solve that group's exercises: R - A = (R1 - 1 | R2 - 2 | R3 - 3).
   const Result text = run({"--gruppen=2", "--anzahl=4", "--seed=8"});
-  const auto tasks =
-      per_group(text.out, std::regex(R"(Vom Punkt R\((-?\d+) \| (-?\d+) \| (-?\d+)\))"));
+  const auto tasks = per_group(
+      text.out, std::regex(R"(Vom Punkt R\(((?:−)?\d+) \| ((?:−)?\d+) \| ((?:−)?\d+)\))"));
   std::map<char, std::vector<std::string>> expected;
   std::istringstream in(text.out);
   char group = 'A';
   for (std::string line; std::getline(in, line);) {
     if (const std::size_t at = line.find("(Gruppe "); at != std::string::npos) group = line[at + 8];
     std::smatch m;
-    if (std::regex_search(line, m, std::regex(R"(Vom Punkt R\((-?\d+) \| (-?\d+) \| (-?\d+)\))"))) {
-      expected[group].push_back("(" + std::to_string(std::stoi(m[1]) - 1) + " | " +
-                                std::to_string(std::stoi(m[2]) - 2) + " | " +
-                                std::to_string(std::stoi(m[3]) - 3) + ")");
+    if (std::regex_search(
+            line, m, std::regex(R"(Vom Punkt R\(((?:−)?\d+) \| ((?:−)?\d+) \| ((?:−)?\d+)\))"))) {
+      expected[group].push_back("(" + minus_text(whole(m[1]) - 1) + " | " +
+                                minus_text(whole(m[2]) - 2) + " | " + minus_text(whole(m[3]) - 3) +
+                                ")");
     }
   }
-  const auto solved = per_group(text.out, std::regex(R"(^  R - A = (\(.*\))$)"));
+  const auto solved = per_group(text.out, std::regex(R"(^  R − A = (\(.*\))$)"));
   EXPECT_EQ(solved, expected);
   EXPECT_EQ(expected['A'].size(), 4u);
   EXPECT_EQ(expected['B'].size(), 4u);
@@ -383,10 +393,10 @@ TEST(ClassMaterial, PartsShareOneSelection) {
   const Result both = with("--teil=beides", "--format=text");
   const Result exercises = with("--teil=aufgaben", "--format=text");
   const Result solutions = with("--teil=loesungen", "--format=text");
-  EXPECT_EQ(occurrences(exercises.out, "Loesung zu Aufgabe"), 0);
+  EXPECT_EQ(occurrences(exercises.out, "Lösung zu Aufgabe"), 0);
   EXPECT_EQ(occurrences(solutions.out, "Vom Punkt R"), 0);
   // Together the two parts hold exactly what the whole sheet holds.
-  const std::size_t split = both.out.find("\n\nLoesungen, Gruppe A");
+  const std::size_t split = both.out.find("\n\nLösungen, Gruppe A");
   ASSERT_NE(split, std::string::npos);
   EXPECT_EQ(both.out.substr(0, split), exercises.out.substr(0, exercises.out.size() - 0));
   EXPECT_NE(solutions.out.find(both.out.substr(split + 2)), std::string::npos);

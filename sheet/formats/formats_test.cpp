@@ -51,11 +51,27 @@ void expect_all_in(const std::string& sheet, const std::vector<std::string>& nee
   }
 }
 
+// MathML of a point, as the HTML sheet writes it.
+std::string mathml_point(std::string_view name, const char* a, const char* b, const char* c) {
+  return "<mi>" + std::string(name) + "</mi><mo stretchy=\"false\">(</mo><mn>" + a +
+         "</mn><mo>|</mo><mn>" + b + "</mn><mo>|</mo><mn>" + c +
+         "</mn><mo stretchy=\"false\">)</mo>";
+}
+
 TEST(SheetFormats, HtmlShowsEveryPointAndStep) {
   const std::string html = two_exercise_sheet(SheetFormat::kHtml);
   expect_all_in(html,
-                {"R(10 | 7 | -10)", "R(8 | 10 | 9)", "= -75 / 75 = -1</li>", "= 75 / 75 = 1</li>",
-                 "F(2 | -3 | -4)", "F(0 | 7 | 10)", "aria-label=\"Skizze zu Aufgabe 2\""});
+                {mathml_point("R", "10", "7", "−10"), mathml_point("R", "8", "10", "9"),
+                 "<mfrac><mrow><mn>−75</mn></mrow><mrow><mn>75</mn></mrow></mfrac></mrow><mo>=</mo>"
+                 "<mrow><mn>−1</mn></mrow>",
+                 "<mfrac><mrow><mn>75</mn></mrow><mrow><mn>75</mn></mrow></mfrac></mrow><mo>=</mo>"
+                 "<mrow><mn>1</mn></mrow>",
+                 mathml_point("F", "2", "−3", "−4"), mathml_point("F", "0", "7", "10"), "Fußpunkt",
+                 "aria-label=\"Skizze zu Aufgabe 2\""});
+  // Nothing of the plain text's program notation.
+  for (const char* program : {"sqrt(", "^2", " * "}) {
+    EXPECT_EQ(html.find(program), std::string::npos) << program;
+  }
 }
 
 TEST(SheetFormats, LatexShowsEveryPointAndStep) {
@@ -69,10 +85,10 @@ TEST(SheetFormats, LatexShowsEveryPointAndStep) {
 TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
   const std::string moodle = two_exercise_sheet(SheetFormat::kMoodle);
   // The question texts are HTML escaped into XML: "<" is "&lt;", "&" is "&amp;".
-  expect_all_in(moodle,
-                {"R(10 | 7 | -10)", "R(8 | 10 | 9)", "{1:NUMERICAL:=2:0#Richtig",
-                 "{1:NUMERICAL:=-3:0#Richtig", "{1:NUMERICAL:=-4:0#Richtig",
-                 "{1:NUMERICAL:=10:0#Richtig", "= -75 / 75 = -1&lt;/li&gt;", "Seed 7, Aufgabe 2"});
+  expect_all_in(moodle, {"R(10 | 7 | −10)", "R(8 | 10 | 9)", "{1:NUMERICAL:=2:0#Richtig",
+                         "{1:NUMERICAL:=-3:0#Richtig", "{1:NUMERICAL:=-4:0#Richtig",
+                         "{1:NUMERICAL:=10:0#Richtig", "= −75 / 75 = −1&lt;/li&gt;",
+                         "Seed 7, Aufgabe 2", "Fußpunkt"});
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ Formula node(Formula::Kind kind, std::vector<Formula> parts) {
   return f;
 }
 
+constexpr std::string_view kMinus = "\u2212";
+
 std::string triple(const std::array<Int128, 3>& c) {
-  return "(" + decimal(c[0]) + " | " + decimal(c[1]) + " | " + decimal(c[2]) + ")";
+  return "(" + signed_text(c[0]) + " | " + signed_text(c[1]) + " | " + signed_text(c[2]) + ")";
 }
 
 bool is_compound(const Formula& f) {
@@ -91,6 +93,29 @@ Formula quotient(Formula a, Formula b) {
   return node(Formula::Kind::kQuotient, {std::move(a), std::move(b)});
 }
 Formula root(Formula a) { return node(Formula::Kind::kRoot, {std::move(a)}); }
+Formula scientific(std::string mantissa, int exponent) {
+  Formula f = leaf(Formula::Kind::kScientific);
+  f.digits = std::move(mantissa);
+  f.number = exponent;
+  return f;
+}
+
+Formula absolute(Formula a) { return node(Formula::Kind::kAbsolute, {std::move(a)}); }
+Formula at_least(Formula a, Formula b) {
+  return node(Formula::Kind::kAtLeast, {std::move(a), std::move(b)});
+}
+
+std::string signed_text(Int128 value) {
+  return value < 0 ? std::string(kMinus) + decimal(-value) : decimal(value);
+}
+
+std::string superscript(Int128 value) {
+  constexpr std::string_view kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                          "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string text = value < 0 ? "\u207b" : "";
+  for (const char c : decimal(value < 0 ? -value : value)) text += kDigits[c - '0'];
+  return text;
+}
 
 bool is_negative_number(const Formula& f) {
   return f.kind == Formula::Kind::kNumber && f.number < 0;
@@ -100,7 +125,7 @@ std::string plain_text(const Formula& f) {
   using Kind = Formula::Kind;
   switch (f.kind) {
     case Kind::kNumber:
-      return decimal(f.number);
+      return signed_text(f.number);
     case Kind::kSymbol:
     case Kind::kVectorName:
       return std::string(f.name);
@@ -114,27 +139,36 @@ std::string plain_text(const Formula& f) {
     case Kind::kDistance:
       return "d(R, g)";
     case Kind::kLine:
-      return "g: X = " + plain_text(f.parts[0]) + " + t * " + plain_text(f.parts[1]);
+      return "g: X = " + plain_text(f.parts[0]) + " + t \u00b7 " + plain_text(f.parts[1]);
     case Kind::kSum: {
       std::string text;
       for (const Formula& term : f.parts) text += (text.empty() ? "" : " + ") + plain_text(term);
       return text;
     }
     case Kind::kDifference:
-      return plain_text(f.parts[0]) + " - " + plain_text(f.parts[1]);
+      return plain_text(f.parts[0]) + " " + std::string(kMinus) + " " + plain_text(f.parts[1]);
     case Kind::kProduct:
     case Kind::kDot:
-      return plain_factor(f.parts[0]) + " * " + plain_factor(f.parts[1]);
+      return plain_factor(f.parts[0]) + " \u00b7 " + plain_factor(f.parts[1]);
     case Kind::kSquare:
-      return plain_factor(f.parts[0]) + "^2";
+      return plain_factor(f.parts[0]) + "\u00b2";
     case Kind::kQuotient: {
       auto operand = [](const Formula& part) {
         return is_compound(part) ? "(" + plain_text(part) + ")" : plain_text(part);
       };
       return operand(f.parts[0]) + " / " + operand(f.parts[1]);
     }
-    case Kind::kRoot:
-      return "sqrt(" + plain_text(f.parts[0]) + ")";
+    case Kind::kRoot: {
+      const Formula& radicand = f.parts[0];
+      const bool bare = radicand.kind == Kind::kNumber && radicand.number >= 0;
+      return "\u221a" + (bare ? plain_text(radicand) : "(" + plain_text(radicand) + ")");
+    }
+    case Kind::kScientific:
+      return f.digits + " \u00b7 10" + superscript(f.number);
+    case Kind::kAbsolute:
+      return "|" + plain_text(f.parts[0]) + "|";
+    case Kind::kAtLeast:
+      return plain_text(f.parts[0]) + " \u2265 " + plain_text(f.parts[1]);
   }
   return {};
 }

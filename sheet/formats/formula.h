@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +29,15 @@ struct Formula {
     kSquare,       // parts[0] squared
     kQuotient,     // parts[0] divided by parts[1]
     kRoot,         // the square root of parts[0]
+    kScientific,   // about digits * 10^number, the digits written out ("1,23")
+    kAbsolute,     // |parts[0]|
+    kAtLeast,      // parts[0] >= parts[1]
   };
 
   Kind kind = Kind::kNumber;
-  Int128 number = 0;
+  Int128 number = 0;      // or the exponent of kScientific
   std::string_view name;  // of names, points, vectors and segments (two letters)
+  std::string digits;     // the mantissa of kScientific: "1,23"
   std::array<Int128, 3> coordinates{};
   std::vector<Formula> parts;
 };
@@ -53,11 +58,22 @@ Formula dot(Formula a, Formula b);
 Formula square(Formula a);
 Formula quotient(Formula a, Formula b);
 Formula root(Formula a);
+// About mantissa * 10^exponent, mantissa as written ("1,23").
+Formula scientific(std::string mantissa, int exponent);
+Formula absolute(Formula a);
+Formula at_least(Formula a, Formula b);
 
 // True for a number below 0, which some formats put in parentheses as a factor.
 bool is_negative_number(const Formula& f);
 
-// A formula in plain ASCII: (1 | 2 | 3), a * b, a^2, a / b, sqrt(a), g: X = A + t * w.
+// A formula as plain UTF-8 text, as it is written by hand: (1 | 2 | −3), a · b, a², a / b, √a,
+// g: X = A + t · w, with the minus sign U+2212.
 std::string plain_text(const Formula& f);
+
+// A whole number with the minus sign U+2212.
+std::string signed_text(Int128 value);
+
+// Superscript digits and minus, for exponents in plain text: ¹², ⁻³.
+std::string superscript(Int128 value);
 
 }  // namespace aufgaben

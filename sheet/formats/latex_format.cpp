@@ -11,33 +11,71 @@
 namespace aufgaben {
 namespace {
 
-// Text with the characters that LaTeX gives a meaning written as what they show.
+// Text as LaTeX sets it with the fonts of any installation (T1 with Latin Modern, or OT1 with
+// Computer Modern): the characters LaTeX gives a meaning escaped, the Latin-1 letters kept
+// (inputenc composes them), typographic marks written as LaTeX writes them, and anything else
+// shown as '?', so that no text of a title can stop the document from compiling.
 std::string escape_latex(std::string_view text) {
+  static constexpr std::string_view kLetters =
+      "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïñòóôõöøùúûüýÿ";
+  static constexpr std::pair<std::string_view, std::string_view> kMarks[] = {
+      {"„", ",,"},       {"“", "``"},      {"”", "''"},      {"‚", ","},          {"‘", "`"},
+      {"’", "'"},        {"–", "--"},      {"—", "---"},     {"…", "\\dots{}"},   {"−", "$-$"},
+      {"·", "$\\cdot$"}, {"≥", "$\\geq$"}, {"≤", "$\\leq$"}, {"≈", "$\\approx$"}, {"√", "$\\surd$"},
+      {"²", "$^2$"},     {"\u00a0", "~"},
+  };
   std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '\\':
-        escaped += "\\textbackslash{}";
-        break;
-      case '&':
-      case '%':
-      case '$':
-      case '#':
-      case '_':
-      case '{':
-      case '}':
-        escaped += '\\';
-        escaped += c;
-        break;
-      case '~':
-        escaped += "\\textasciitilde{}";
-        break;
-      case '^':
-        escaped += "\\textasciicircum{}";
-        break;
-      default:
-        escaped += c;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '\\':
+          escaped += "\\textbackslash{}";
+          break;
+        case '&':
+        case '%':
+        case '$':
+        case '#':
+        case '_':
+        case '{':
+        case '}':
+          escaped += '\\';
+          escaped += static_cast<char>(c);
+          break;
+        case '~':
+          escaped += "\\textasciitilde{}";
+          break;
+        case '^':
+          escaped += "\\textasciicircum{}";
+          break;
+        case '<':
+          escaped += "\\textless{}";
+          break;
+        case '>':
+          escaped += "\\textgreater{}";
+          break;
+        case '|':
+          escaped += "$|$";
+          break;
+        default:
+          escaped += static_cast<char>(c);
+      }
+      ++i;
+      continue;
     }
+    // One UTF-8 character (the options let only valid UTF-8 through).
+    std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    length = std::min(length, text.size() - i);
+    const std::string_view character = text.substr(i, length);
+    i += length;
+    std::string replacement = "?";
+    for (std::size_t at = 0; at + 1 < kLetters.size(); at += 2) {
+      if (kLetters.substr(at, 2) == character) replacement = std::string(character);
+    }
+    for (const auto& [mark, latex] : kMarks) {
+      if (mark == character) replacement = std::string(latex);
+    }
+    escaped += replacement;
   }
   return escaped;
 }
@@ -96,6 +134,17 @@ std::string latex(const Formula& f) {
       return "\\frac{" + latex(f.parts[0]) + "}{" + latex(f.parts[1]) + "}";
     case Kind::kRoot:
       return "\\sqrt{" + latex(f.parts[0]) + "}";
+    case Kind::kScientific: {
+      std::string digits = f.digits;
+      if (const std::size_t comma = digits.find(','); comma != std::string::npos) {
+        digits.replace(comma, 1, "{,}");
+      }
+      return digits + " \\cdot 10^{" + decimal(f.number) + "}";
+    }
+    case Kind::kAbsolute:
+      return "|" + latex(f.parts[0]) + "|";
+    case Kind::kAtLeast:
+      return latex(f.parts[0]) + " \\geq " + latex(f.parts[1]);
   }
   return {};
 }
@@ -103,7 +152,8 @@ std::string latex(const Formula& f) {
 std::string latex(const Phrase& phrase) {
   std::string text;
   for (const Piece& piece : phrase) {
-    text += piece.math ? "$" + latex(*piece.math) + "$" : escape_latex(piece.words);
+    // A box keeps every formula of a sentence on one line: a point or a number never breaks.
+    text += piece.math ? "\\mbox{$" + latex(*piece.math) + "$}" : escape_latex(piece.words);
   }
   return text;
 }
@@ -138,29 +188,51 @@ std::string tex_arrow(const Point2& from, const Point2& to) {
   return tex_straight(from, to) + tex_straight(left, to) + tex_straight(right, to) + "\n";
 }
 
-std::string tex_label(const Point2& at, std::string_view text) {
-  return "\\put(" + two_decimals(at.x + 2) + "," + two_decimals(at.y + 2) +
-         "){\\makebox(0,0)[bl]{$" + std::string(text) + "$}}\n";
+// The axes' names with their numbers as indices: x2 is $x_2$.
+std::string axis_names_as_math(std::string text) {
+  for (const char* digit : {"1", "2", "3"}) {
+    const std::string name = std::string("x") + digit;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      text.replace(at, 2, "$x_" + std::string(digit) + "$");
+    }
+  }
+  return text;
+}
+
+// The sketch's style in points: labels $A$ in 10pt math italic, about 7pt a letter.
+constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
+
+// A label in its box: $A$, or $x_1$ for an axis.
+std::string tex_label(const Label& label) {
+  const std::string math =
+      label.text.size() > 1 ? label.text.substr(0, 1) + "_" + label.text.substr(1) : label.text;
+  return "\\put(" + two_decimals(label.corner.x) + "," + two_decimals(label.corner.y) +
+         "){\\makebox(0,0)[bl]{$" + math + "$}}\n";
 }
 
 std::string tex_sketch(const Parameters& p, const Exercise& e) {
-  const Sketch s = make_sketch(p, e, 170, 135);
+  const Sketch s = make_sketch(p, e, kTexStyle);
   std::string tex = "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n";
+  if (!s.caption.empty()) {
+    tex += "\\put(" + two_decimals(s.caption_corner.x) + "," + two_decimals(s.caption_corner.y) +
+           "){\\makebox(0,0)[bl]{\\scriptsize " + axis_names_as_math(escape_latex(s.caption)) +
+           "}}\n";
+  }
   tex += "{\\color[gray]{0.45}\n";
-  const char* axis_names[] = {"x_1", "x_2", "x_3"};
-  for (int i = 0; i < 3; ++i) {
-    tex += tex_arrow(s.axes[i].from, s.axes[i].to) + tex_label(s.axes[i].to, axis_names[i]);
+  for (const Sketch::Axis& axis : s.axes) {
+    if (!axis.shown) continue;
+    tex += tex_arrow(s.axis_origin, axis.tip) + tex_label(axis.label);
   }
   tex += "}\n\\linethickness{0.9pt}\n" + tex_straight(s.g_from, s.g_to) + "\n" +
-         tex_label(s.g_to, "g") + "\\thinlines\n";
+         tex_label(s.g_label) + "\\thinlines\n";
   if (s.has_perpendicular) {
     tex += tex_dashed(s.R, s.F) + tex_straight(s.right_angle[0], s.right_angle[1]) +
            tex_straight(s.right_angle[1], s.right_angle[2]) + "\n";
   }
-  for (const auto& [at, name] : {std::pair{s.A, "A"}, std::pair{s.F, "F"}, std::pair{s.R, "R"}}) {
-    tex += "\\put(" + two_decimals(at.x) + "," + two_decimals(at.y) + "){\\circle*{3}}\n" +
-           tex_label(at, name);
+  for (const Point2& at : {s.A, s.F, s.R}) {
+    tex += "\\put(" + two_decimals(at.x) + "," + two_decimals(at.y) + "){\\circle*{3}}\n";
   }
+  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex += tex_label(*label);
   return tex + "\\end{picture}\n";
 }
 
@@ -170,8 +242,11 @@ class LatexWriter final : public SheetWriter {
 
   void begin(const SheetHeader& h) override {
     header_ = h;
+    // Latin Modern in T1 where it is installed; else the Computer Modern of every installation.
+    // Both are vector fonts.
     out_ << "\\documentclass[a4paper,11pt]{article}\n"
-            "\\usepackage[T1]{fontenc}\n"
+            "\\IfFileExists{lmodern.sty}{\\usepackage[T1]{fontenc}\\usepackage{lmodern}}{}\n"
+            "\\usepackage[utf8]{inputenc}\n"
             "\\usepackage{amsmath}\n"
             "\\usepackage{color}\n"
             "\\usepackage[margin=2cm]{geometry}\n"
@@ -184,9 +259,13 @@ class LatexWriter final : public SheetWriter {
     if (group > 0) out_ << "\n\\newpage\n";
     out_ << "\\section*{" << escape_latex(header_.title);
     if (header_.groups > 1) out_ << " \\hfill " << group_name(group);
-    out_ << "}\n" << escape_latex(kNameLine) << "\n\n";
+    out_ << "}\n";
+    for (const auto& [field, length] : kNameFields) {
+      out_ << escape_latex(field) << ": \\underline{\\hspace{" << length * 0.25 << "cm}}\\quad ";
+    }
+    out_ << "\n\n";
     if (!header_.own_lines) out_ << line_latex(header_.parameters) << "\n\n";
-    out_ << "{\\footnotesize " << escape_latex(about_text(header_)) << "}\n";
+    out_ << "{\\footnotesize " << latex(about(header_)) << "}\n";
   }
   void exercise(const SheetEntry& entry) override {
     out_ << "\n\\subsection*{" << escape_latex(exercise_heading(entry.number)) << "}\n";

@@ -43,6 +43,12 @@ std::string three_decimals(double value) {
   return std::string(text, end);
 }
 
+// German writes a decimal comma.
+std::string decimal_comma(std::string text) {
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 // The question and feedback texts are HTML, which goes into the XML as escaped text: escaped
 // twice where the HTML holds text.
 class MoodleWriter final : public SheetWriter {
@@ -65,7 +71,7 @@ class MoodleWriter final : public SheetWriter {
                                  (header_.groups > 1 ? "/" + group_name(group) : "");
     out_ << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
          << "</text></category>\n    <info format=\"html\"><text>"
-         << escape_markup(about_text(header_)) << "</text></info>\n  </question>\n";
+         << escape_markup(plain_text(about(header_))) << "</text></info>\n  </question>\n";
   }
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
@@ -82,7 +88,7 @@ class MoodleWriter final : public SheetWriter {
         escape_markup(plain_text(line_sentence(entry.line)) + ": " +
                       plain_text(line_equation(entry.line))) +
         "</p><p>" + escape_markup(plain_text(task(e))) + "</p><p>" +
-        escape_markup("Fusspunkt F = (") + foot_field(s, mistakes, 0) + escape_markup(" | ") +
+        escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 0) + escape_markup(" | ") +
         foot_field(s, mistakes, 1) + escape_markup(" | ") + foot_field(s, mistakes, 2) +
         escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") +
         "{1:NUMERICAL:=" + three_decimals(d) + ":0.01#Richtig}" +
@@ -92,8 +98,8 @@ class MoodleWriter final : public SheetWriter {
       feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
     }
     feedback += "</ol><p>" + escape_markup(plain_text(result(e))) + "</p><p>" +
-                escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) +
-                              ", etwa " + three_decimals(d)) +
+                escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) + " ≈ " +
+                              decimal_comma(three_decimals(d))) +
                 "</p>";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(name)
          << "</text></name>\n    <questiontext format=\"html\"><text>" << escape_markup(question)

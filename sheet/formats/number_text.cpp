@@ -24,11 +24,9 @@ std::string decimal(Int128 value) {
 
 std::string whole_text(double value) { return decimal(static_cast<long long>(value)); }
 
-std::string count_text(const PoolSize& size) {
-  if (!size.estimated) return std::to_string(size.exact);
-  // Three significant digits: value = digits * 10^exponent with 100 <= digits < 1000 (fewer
-  // digits below 100). Only IEEE operations, so that every platform prints the same.
-  double value = size.estimate;
+ThreeDigits three_digits(double value) {
+  // value = digits * 10^exponent with 100 <= digits < 1000 (fewer digits below 100). Only IEEE
+  // operations, so that every platform prints the same.
   int exponent = 0;
   while (value >= 1000) {
     value /= 10;
@@ -39,22 +37,29 @@ std::string count_text(const PoolSize& size) {
     digits = 100;
     ++exponent;
   }
-  std::string text;
   if (exponent + 2 < 6) {
-    text = std::to_string(digits);
+    std::string text = std::to_string(digits);
     text.append(static_cast<std::size_t>(exponent), '0');
-  } else {
-    const std::string d = std::to_string(digits);
-    text = d.substr(0, 1) + "," + d.substr(1) + " · 10^" + std::to_string(exponent + 2);
+    return {text, 0};
   }
-  return "etwa " + text;
+  const std::string d = std::to_string(digits);
+  return {d.substr(0, 1) + "," + d.substr(1), exponent + 2};
+}
+
+long long percent_of(double relative_error) {
+  return std::max(1LL, static_cast<long long>(std::ceil(relative_error * 100)));
+}
+
+std::string count_text(const PoolSize& size) {
+  if (!size.estimated) return std::to_string(size.exact);
+  const ThreeDigits digits = three_digits(size.estimate);
+  return "etwa " + digits.mantissa +
+         (digits.exponent > 0 ? " · 10^" + std::to_string(digits.exponent) : "");
 }
 
 std::string precision_text(const PoolSize& size) {
   if (!size.estimated) return {};
-  const long long percent =
-      std::max(1LL, static_cast<long long>(std::ceil(size.relative_error * 100)));
-  return "auf " + std::to_string(percent) + " % genau";
+  return "auf " + std::to_string(percent_of(size.relative_error)) + " % genau";
 }
 
 std::string two_decimals(double value) {

@@ -20,6 +20,17 @@ struct PoolSize;
 std::string count_text(const PoolSize& size);
 std::string precision_text(const PoolSize& size);
 
+// An estimate to three significant digits with a decimal comma: {"1,23", 12} for 1.234e12,
+// {"4560", 0} below a million.
+struct ThreeDigits {
+  std::string mantissa;
+  int exponent;
+};
+ThreeDigits three_digits(double value);
+
+// The precision of an estimate in whole percent, rounded up, at least 1.
+long long percent_of(double relative_error);
+
 // A coordinate of a drawing, to two decimals: 12.50.
 std::string two_decimals(double value);
 

@@ -24,7 +24,16 @@ std::vector<Formula> squares(const std::array<Int128, 3>& v) {
 std::string exercise_heading(std::uint64_t number) { return "Aufgabe " + std::to_string(number); }
 
 std::string solution_heading(std::uint64_t number) {
-  return "Loesung zu Aufgabe " + std::to_string(number);
+  return "Lösung zu Aufgabe " + std::to_string(number);
+}
+
+std::string name_line() {
+  std::string line;
+  for (const auto& [field, room] : kNameFields) {
+    line += (line.empty() ? "" : "   ") + std::string(field) + ": " +
+            std::string(static_cast<std::size_t>(room), '_');
+  }
+  return line;
 }
 
 std::string group_name(int group) {
@@ -48,25 +57,45 @@ Formula line_equation(const Parameters& p) {
   return line(whole_coordinates(p.A), whole_coordinates(p.w));
 }
 
-std::string about_text(const SheetHeader& h) {
-  const std::string range =
-      "Alle Werte liegen zwischen " + std::to_string(h.parameters.lower) + " und " +
-      std::to_string(h.parameters.upper) + ". " +
-      (h.least_t > 1 ? "Nur Aufgaben mit |t| >= " + std::to_string(h.least_t) + ". " : "");
+Phrase about(const SheetHeader& h) {
+  Phrase phrase = {words("Alle Werte liegen zwischen "), math(number(h.parameters.lower)),
+                   words(" und "), math(number(h.parameters.upper)), words(". ")};
+  if (h.least_t > 1) {
+    phrase.insert(phrase.end(),
+                  {words("Nur Aufgaben mit "),
+                   math(at_least(absolute(symbol("t")), number(h.least_t))), words(". ")});
+  }
+  const auto seed = [&] { return words(", ausgewählt mit Seed " + std::to_string(*h.seed) + "."); };
   if (h.own_lines) {
-    return range + std::to_string(h.exercises) +
-           " Aufgaben, jede mit ihrer eigenen Geraden g, ausgewaehlt mit Seed " +
-           std::to_string(h.seed.value_or(0)) + ".";
+    phrase.insert(phrase.end(),
+                  {math(number(static_cast<Int128>(h.exercises))),
+                   words(" Aufgaben, jede mit ihrer eigenen Geraden "), math(symbol("g")), seed()});
+    return phrase;
+  }
+  Phrase available;
+  if (h.available.estimated) {
+    const ThreeDigits digits = three_digits(h.available.estimate);
+    available = {words("etwa "),
+                 math(digits.exponent > 0 ? scientific(digits.mantissa, digits.exponent)
+                                          : number(std::stoll(digits.mantissa)))};
+  } else {
+    available = {math(number(static_cast<Int128>(h.available.exact)))};
   }
   const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
-  const std::string available = count_text(h.available);
-  const std::string precision =
-      h.available.estimated ? " (Anzahl " + precision_text(h.available) + ")" : "";
   if (h.seed) {
-    return range + std::to_string(h.exercises) + " von " + available + kind + precision +
-           ", ausgewaehlt mit Seed " + std::to_string(*h.seed) + ".";
+    phrase.insert(phrase.end(), {math(number(static_cast<Int128>(h.exercises))), words(" von ")});
+  } else {
+    phrase.push_back(words("Alle "));
   }
-  return range + "Alle " + available + kind + precision + ".";
+  phrase.insert(phrase.end(), available.begin(), available.end());
+  phrase.push_back(words(kind));
+  if (h.available.estimated) {
+    phrase.insert(phrase.end(),
+                  {words(" (Anzahl auf "), math(number(percent_of(h.available.relative_error))),
+                   words(" % genau)")});
+  }
+  phrase.push_back(h.seed ? seed() : words("."));
+  return phrase;
 }
 
 Phrase task(const Exercise& e) {
@@ -74,7 +103,7 @@ Phrase task(const Exercise& e) {
           math(point("R", whole_coordinates(e.R))),
           words(" wird das Lot auf die Gerade "),
           math(symbol("g")),
-          words(" gefaellt. Berechne den Fusspunkt "),
+          words(" gefällt. Berechne den Fußpunkt "),
           math(symbol("F")),
           words(" und den Abstand "),
           math(distance()),
@@ -82,7 +111,7 @@ Phrase task(const Exercise& e) {
 }
 
 Phrase result(const Exercise& e) {
-  return {words("Fusspunkt "), math(point("F", whole_coordinates(e.F)))};
+  return {words("Fußpunkt "), math(point("F", whole_coordinates(e.F)))};
 }
 
 std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s) {

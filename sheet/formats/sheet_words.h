@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "search/exercise.h"
@@ -31,16 +32,18 @@ struct SolutionStep {
 
 inline constexpr std::string_view kSheetTitle =
     "Aufgabenblatt: Lot von einem Punkt auf eine Gerade";
-inline constexpr std::string_view kSolutionsHeading = "Loesungen";
+inline constexpr std::string_view kSolutionsHeading = "Lösungen";
 
-// The line a pupil fills in at the head of a sheet.
-inline constexpr std::string_view kNameLine =
-    "Name: ______________________   Klasse: ________   Datum: ______________";
+// The fields a pupil fills in at the head of a sheet, with the characters of room each.
+inline constexpr std::pair<std::string_view, int> kNameFields[] = {
+    {"Name", 22}, {"Klasse", 8}, {"Datum", 14}};
+// The fields as one line of text: "Name: ______   Klasse: ____   Datum: ______".
+std::string name_line();
 
 std::string exercise_heading(std::uint64_t number);  // Aufgabe 3
-std::string solution_heading(std::uint64_t number);  // Loesung zu Aufgabe 3
+std::string solution_heading(std::uint64_t number);  // Lösung zu Aufgabe 3
 std::string group_name(int group);                   // Gruppe A for 0
-// "Loesungen", or "Loesungen, Gruppe B" where there are groups.
+// "Lösungen", or "Lösungen, Gruppe B" where there are groups.
 std::string solutions_heading(int group, int groups);
 
 // "Die Gerade g hat den Aufpunkt A(..) und den Richtungsvektor w(..)".
@@ -48,10 +51,10 @@ Phrase line_sentence(const Parameters& parameters);
 // g: X = A + t * w.
 Formula line_equation(const Parameters& parameters);
 // The range, which exercises and how they were chosen, in words and numbers.
-std::string about_text(const SheetHeader& header);
+Phrase about(const SheetHeader& header);
 // What the learner is asked.
 Phrase task(const Exercise& exercise);
-// "Fusspunkt F(..)".
+// "Fußpunkt F(..)".
 Phrase result(const Exercise& exercise);
 
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
@@ -60,7 +63,7 @@ std::vector<SolutionStep> solution_steps(const Parameters& parameters,
 // How many characters a UTF-8 text shows (its code points): the length of an underline.
 std::size_t display_width(std::string_view utf8);
 
-// In plain ASCII, formulae as plain_text writes them.
+// In plain UTF-8, formulae as plain_text writes them.
 std::string plain_text(const Phrase& phrase);
 std::string plain_text(const SolutionStep& step);
 

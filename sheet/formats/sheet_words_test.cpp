@@ -21,71 +21,73 @@ std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R, cons
   return lines;
 }
 
-// The worked solutions as the text sheet prints them, word for word.
+// The worked solutions as the text sheet prints them, word for word, with the minus sign,
+// the dot of products and the squares and roots as written by hand.
 TEST(SheetWords, WorkedSolutionsStepByStep) {
   const Parameters built_in;
   // The README's sample: t = -1 and d = sqrt(74), which does not simplify.
   EXPECT_EQ(plain_steps(built_in, {10, 0, -5}, {2, -3, -4}),
             (std::vector<std::string>{
-                "R - A = (9 | -2 | -8)",
-                "(R - A) * w = 9 * (-1) + (-2) * 5 + (-8) * 7 = -75",
-                "w * w = (-1)^2 + 5^2 + 7^2 = 75",
-                "t = ((R - A) * w) / (w * w) = -75 / 75 = -1",
-                "F = A + t * w = (1 | 2 | 3) + (-1) * (-1 | 5 | 7) = (2 | -3 | -4)",
-                "Probe: (R - F) * w = 8 * (-1) + 3 * 5 + (-1) * 7 = 0",
-                "d(R, g) = |RF| = sqrt(8^2 + 3^2 + (-1)^2) = sqrt(74)",
+                "R − A = (9 | −2 | −8)",
+                "(R − A) · w = 9 · (−1) + (−2) · 5 + (−8) · 7 = −75",
+                "w · w = (−1)² + 5² + 7² = 75",
+                "t = ((R − A) · w) / (w · w) = −75 / 75 = −1",
+                "F = A + t · w = (1 | 2 | 3) + (−1) · (−1 | 5 | 7) = (2 | −3 | −4)",
+                "Probe: (R − F) · w = 8 · (−1) + 3 · 5 + (−1) · 7 = 0",
+                "d(R, g) = |RF| = √(8² + 3² + (−1)²) = √74",
             }));
   // d = sqrt(200) = 10 * sqrt(2).
   EXPECT_EQ(plain_steps(built_in, {10, 7, -10}, {2, -3, -4}).back(),
-            "d(R, g) = |RF| = sqrt(8^2 + 10^2 + (-6)^2) = sqrt(200) = 10 * sqrt(2)");
+            "d(R, g) = |RF| = √(8² + 10² + (−6)²) = √200 = 10 · √2");
   // A whole distance, and t = 2 on another line: F = (2, 0, 0), R - F = (0, 3, -4).
   const Parameters other{.A = {0, 0, 0}, .w = {1, 0, 0}, .lower = -9, .upper = 9};
   EXPECT_EQ(plain_steps(other, {2, 3, -4}, {2, 0, 0}),
             (std::vector<std::string>{
-                "R - A = (2 | 3 | -4)",
-                "(R - A) * w = 2 * 1 + 3 * 0 + (-4) * 0 = 2",
-                "w * w = 1^2 + 0^2 + 0^2 = 1",
-                "t = ((R - A) * w) / (w * w) = 2 / 1 = 2",
-                "F = A + t * w = (0 | 0 | 0) + 2 * (1 | 0 | 0) = (2 | 0 | 0)",
-                "Probe: (R - F) * w = 0 * 1 + 3 * 0 + (-4) * 0 = 0",
-                "d(R, g) = |RF| = sqrt(0^2 + 3^2 + (-4)^2) = sqrt(25) = 5",
+                "R − A = (2 | 3 | −4)",
+                "(R − A) · w = 2 · 1 + 3 · 0 + (−4) · 0 = 2",
+                "w · w = 1² + 0² + 0² = 1",
+                "t = ((R − A) · w) / (w · w) = 2 / 1 = 2",
+                "F = A + t · w = (0 | 0 | 0) + 2 · (1 | 0 | 0) = (2 | 0 | 0)",
+                "Probe: (R − F) · w = 0 · 1 + 3 · 0 + (−4) · 0 = 0",
+                "d(R, g) = |RF| = √(0² + 3² + (−4)²) = √25 = 5",
             }));
 }
 
-TEST(SheetWords, SentencesInPlainText) {
+TEST(SheetWords, SentencesInGerman) {
   const Parameters p;
   Exercise e;
   e.R = Vector3(7, 5, -9);
   e.F = Vector3(2, -3, -4);
   EXPECT_EQ(plain_text(line_sentence(p)),
-            "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(-1 | 5 | 7)");
-  EXPECT_EQ(plain_text(line_equation(p)), "g: X = (1 | 2 | 3) + t * (-1 | 5 | 7)");
+            "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(−1 | 5 | 7)");
+  EXPECT_EQ(plain_text(line_equation(p)), "g: X = (1 | 2 | 3) + t · (−1 | 5 | 7)");
   EXPECT_EQ(plain_text(task(e)),
-            "Vom Punkt R(7 | 5 | -9) wird das Lot auf die Gerade g gefaellt. Berechne den "
-            "Fusspunkt F und den Abstand d(R, g).");
-  EXPECT_EQ(plain_text(result(e)), "Fusspunkt F(2 | -3 | -4)");
+            "Vom Punkt R(7 | 5 | −9) wird das Lot auf die Gerade g gefällt. Berechne den "
+            "Fußpunkt F und den Abstand d(R, g).");
+  EXPECT_EQ(plain_text(result(e)), "Fußpunkt F(2 | −3 | −4)");
   SheetHeader header;
   header.parameters = p;
   header.seed = 2027;
   header.exercises = 5;
   header.available.exact = 57;
-  EXPECT_EQ(about_text(header),
-            "Alle Werte liegen zwischen -10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewaehlt "
+  EXPECT_EQ(plain_text(about(header)),
+            "Alle Werte liegen zwischen −10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewählt "
             "mit Seed 2027.");
   header.seed.reset();
   header.all_candidates = true;
-  EXPECT_EQ(about_text(header), "Alle Werte liegen zwischen -10 und 10. Alle 57 Kandidaten.");
+  EXPECT_EQ(plain_text(about(header)),
+            "Alle Werte liegen zwischen −10 und 10. Alle 57 Kandidaten.");
   header.available = PoolSize{.estimated = true, .estimate = 1.234e12, .relative_error = 0.011};
-  EXPECT_EQ(about_text(header),
-            "Alle Werte liegen zwischen -10 und 10. Alle etwa 1,23 · 10^12 Kandidaten (Anzahl auf "
-            "2 % genau).");
+  EXPECT_EQ(plain_text(about(header)),
+            "Alle Werte liegen zwischen −10 und 10. Alle etwa 1,23 · 10¹² Kandidaten (Anzahl auf 2 "
+            "% genau).");
   header.own_lines = true;
   header.least_t = 2;
   header.seed = 9;
-  EXPECT_EQ(
-      about_text(header),
-      "Alle Werte liegen zwischen -10 und 10. Nur Aufgaben mit |t| >= 2. 5 Aufgaben, jede mit "
-      "ihrer eigenen Geraden g, ausgewaehlt mit Seed 9.");
+  EXPECT_EQ(plain_text(about(header)),
+            "Alle Werte liegen zwischen −10 und 10. Nur Aufgaben mit |t| ≥ 2. 5 Aufgaben, jede mit "
+            "ihrer eigenen Geraden g, ausgewählt mit Seed 9.");
+  EXPECT_EQ(name_line(), "Name: ______________________   Klasse: ________   Datum: ______________");
 }
 
 }  // namespace

@@ -2,82 +2,359 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 namespace aufgaben {
 namespace {
 
-Vector3 plus(const Vector3& a, const Vector3& b, double scale = 1) {
-  return {a[1] + scale * b[1], a[2] + scale * b[2], a[3] + scale * b[3]};
-}
+constexpr double kPi = 3.14159265358979323846;
+
+Point2 operator+(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
+Point2 operator-(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
+Point2 operator*(double s, Point2 a) { return {s * a.x, s * a.y}; }
+double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
+double cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
+double length(Point2 a) { return std::hypot(a.x, a.y); }
+Point2 unit(Point2 a) { return (1 / std::max(length(a), 1e-300)) * a; }
 
 double length(const Vector3& v) { return std::sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]); }
+Vector3 difference(const Vector3& a, const Vector3& b) {
+  return {a[1] - b[1], a[2] - b[2], a[3] - b[3]};
+}
+Vector3 scaled(double s, const Vector3& v) { return {s * v[1], s * v[2], s * v[3]}; }
 
-constexpr double kMargin = 14;     // room for the labels
-constexpr double kMarkPixels = 9;  // the side of the right-angle mark, as drawn
+// A linear map of space onto the drawing plane: two rows.
+struct View {
+  std::string_view caption;
+  std::array<Vector3, 2> rows;
+
+  Point2 operator()(const Vector3& p) const {
+    return {rows[0][1] * p[1] + rows[0][2] * p[2] + rows[0][3] * p[3],
+            rows[1][1] * p[1] + rows[1][2] * p[2] + rows[1][3] * p[3]};
+  }
+};
+
+// The usual views, the school's first: x1 to the lower left at 45 degrees, shortened by
+// 1/2 * sqrt(2), x2 to the right, x3 upwards (oblique_projection.h); then the same with another
+// axis to the front, and the views along each axis.
+const View kViews[] = {
+    {"", {{{-0.5, 1, 0}, {-0.5, 0, 1}}}},
+    {"Schrägbild mit der x2-Achse nach vorn", {{{1, -0.5, 0}, {0, -0.5, 1}}}},
+    {"Schrägbild mit der x3-Achse nach vorn", {{{0, 1, -0.5}, {1, 0, -0.5}}}},
+    {"Ansicht längs der x1-Achse", {{{0, 1, 0}, {0, 0, 1}}}},
+    {"Ansicht längs der x2-Achse", {{{1, 0, 0}, {0, 0, 1}}}},
+    {"Draufsicht längs der x3-Achse", {{{0, 1, 0}, {-1, 0, 0}}}},
+};
+constexpr std::string_view kPlaneCaption = "Ansicht senkrecht zur Ebene von g und h";
+constexpr std::string_view kNotToScale = "nicht maßstäblich";
+
+// A view shows the right angle when g and h keep a third of their length and lie at least
+// 30 degrees apart.
+constexpr double kLeastShortening = 1.0 / 3;
+constexpr double kLeastSine = 0.5;
+
+bool shows_right_angle(const View& view, const Vector3& g, const Vector3& h) {
+  const Point2 pg = view(g), ph = view(h);
+  return length(pg) >= kLeastShortening && length(ph) >= kLeastShortening &&
+         std::abs(cross(pg, ph)) >= kLeastSine * length(pg) * length(ph);
+}
+
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+Rect box(const Label& l) {
+  return {l.corner.x, l.corner.y, l.corner.x + l.width, l.corner.y + l.height};
+}
+
+bool overlap(const Rect& a, const Rect& b, double gap) {
+  return a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap;
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+         inner.y1 <= outer.y1;
+}
+
+bool touches_circle(const Rect& r, Point2 c, double radius) {
+  const double x = std::clamp(c.x, r.x0, r.x1), y = std::clamp(c.y, r.y0, r.y1);
+  return std::hypot(c.x - x, c.y - y) < radius;
+}
+
+// Whether the segment a-b passes through the rectangle (Liang-Barsky clipping).
+bool touches_segment(const Rect& r, Point2 a, Point2 b) {
+  double t0 = 0, t1 = 1;
+  const Point2 d = b - a;
+  const double p[] = {-d.x, d.x, -d.y, d.y};
+  const double q[] = {a.x - r.x0, r.x1 - a.x, a.y - r.y0, r.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// What labels must keep clear of.
+struct Obstacles {
+  Rect area;                  // where labels may go
+  std::vector<Rect> blocked;  // other labels, the caption, the axis cross
+  std::vector<std::pair<Point2, Point2>> segments;
+  std::vector<Point2> points;
+  double radius;
+
+  bool free(const Rect& r) const {
+    if (!inside(r, area)) return false;
+    for (const Rect& b : blocked) {
+      if (overlap(r, b, 0.5)) return false;
+    }
+    const Rect grown{r.x0 - 0.5, r.y0 - 0.5, r.x1 + 0.5, r.y1 + 0.5};
+    for (const auto& [a, b] : segments) {
+      if (touches_segment(grown, a, b)) return false;
+    }
+    for (const Point2& p : points) {
+      if (touches_circle(r, p, radius + 0.5)) return false;
+    }
+    return true;
+  }
+};
+
+Label label_at(std::string text, Point2 anchor, double angle, const SketchStyle& style) {
+  Label l{std::move(text), {}, 0, style.label_height};
+  l.width = style.char_width * static_cast<double>(l.text.size()) + 1;
+  const double c = std::cos(angle), s = std::sin(angle);
+  l.corner = {anchor.x + (c - 1) / 2 * l.width, anchor.y + (s - 1) / 2 * l.height};
+  return l;
+}
+
+// The label of a point, in the direction that keeps farthest from the lines through it, then
+// in the others, nearer first; each placed label blocks those after it.
+Label place_point_label(std::string text, Point2 at, const std::vector<Point2>& lines,
+                        Obstacles& obstacles, const SketchStyle& style) {
+  struct Candidate {
+    double angle;
+    double clearance;
+  };
+  std::vector<Candidate> candidates;
+  for (int i = 0; i < 16; ++i) {
+    const double angle = 2 * kPi * i / 16;
+    const Point2 direction{std::cos(angle), std::sin(angle)};
+    double clearance = kPi;
+    for (const Point2& line : lines) {
+      clearance = std::min(clearance, std::acos(std::clamp(dot(direction, unit(line)), -1.0, 1.0)));
+    }
+    candidates.push_back({angle, clearance});
+  }
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.clearance > b.clearance; });
+  std::optional<Label> first;
+  for (const double distance : {style.point_radius + 2, style.point_radius + 6,
+                                style.point_radius + 12, style.point_radius + 20}) {
+    for (const Candidate& c : candidates) {
+      const Point2 anchor = at + distance * Point2{std::cos(c.angle), std::sin(c.angle)};
+      Label l = label_at(text, anchor, c.angle, style);
+      if (!first) first = l;
+      if (obstacles.free(box(l))) {
+        obstacles.blocked.push_back(box(l));
+        return l;
+      }
+    }
+  }
+  obstacles.blocked.push_back(box(*first));
+  return *first;
+}
+
+// The label of g beside the line near one of its ends, on either side.
+Label place_line_label(Point2 from, Point2 to, Obstacles& obstacles, const SketchStyle& style) {
+  const Point2 along = to - from;
+  const Point2 normal = unit({-along.y, along.x});
+  std::optional<Label> first;
+  for (const double distance : {4.0, 8.0, 14.0}) {
+    for (const double fraction : {0.92, 0.08, 0.8, 0.2, 0.65, 0.35, 0.5}) {
+      for (const double side : {1.0, -1.0}) {
+        const Point2 anchor = from + fraction * along + distance * side * normal;
+        Label l = label_at("g", anchor, std::atan2(side * normal.y, side * normal.x), style);
+        if (!first) first = l;
+        if (obstacles.free(box(l))) {
+          obstacles.blocked.push_back(box(l));
+          return l;
+        }
+      }
+    }
+  }
+  obstacles.blocked.push_back(box(*first));
+  return *first;
+}
 
 }  // namespace
 
-Sketch make_sketch(const Parameters& p, const Exercise& e, double width, double height) {
-  const Vector3 origin(0, 0, 0);
-  const double t1 = std::min(0.0, e.t) - 0.6, t2 = std::max(0.0, e.t) + 0.6;
-  const Vector3 g_from = plus(p.A, p.w, t1), g_to = plus(p.A, p.w, t2);
-  const Vector3 points[] = {origin, p.A, e.F, e.R, g_from, g_to};
-
-  // Each axis covers the coordinates of all points on it, with a little to spare.
-  std::array<Vector3, 3> axis_from, axis_to;
-  for (int i = 1; i <= 3; ++i) {
-    double lo = 0, hi = 0;
-    for (const Vector3& q : points) {
-      lo = std::min(lo, q[i]);
-      hi = std::max(hi, q[i]);
-    }
-    const double spare = 0.15 * std::max(hi - lo, 1.0);
-    axis_from[i - 1] = axis_to[i - 1] = origin;
-    axis_from[i - 1][i] = lo - spare;
-    axis_to[i - 1][i] = hi + spare;
-  }
-
-  std::vector<Point2> flat;
-  for (const Vector3& q : points) flat.push_back(project_oblique(q));
-  for (int i = 0; i < 3; ++i) {
-    flat.push_back(project_oblique(axis_from[i]));
-    flat.push_back(project_oblique(axis_to[i]));
-  }
-  double min_x = flat[0].x, max_x = flat[0].x, min_y = flat[0].y, max_y = flat[0].y;
-  for (const Point2& q : flat) {
-    min_x = std::min(min_x, q.x);
-    max_x = std::max(max_x, q.x);
-    min_y = std::min(min_y, q.y);
-    max_y = std::max(max_y, q.y);
-  }
-  const double span_x = std::max(max_x - min_x, 1e-9), span_y = std::max(max_y - min_y, 1e-9);
-  const double scale = std::min((width - 2 * kMargin) / span_x, (height - 2 * kMargin) / span_y);
-  const double offset_x = (width - span_x * scale) / 2, offset_y = (height - span_y * scale) / 2;
-  auto place = [&](const Vector3& q) {
-    const Point2 flat_q = project_oblique(q);
-    return Point2{offset_x + (flat_q.x - min_x) * scale, offset_y + (flat_q.y - min_y) * scale};
-  };
-
+Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle& style) {
   Sketch sketch;
-  sketch.width = width;
-  sketch.height = height;
-  for (int i = 0; i < 3; ++i) sketch.axes[i] = {place(axis_from[i]), place(axis_to[i])};
-  sketch.g_from = place(g_from);
-  sketch.g_to = place(g_to);
-  sketch.A = place(p.A);
-  sketch.F = place(e.F);
-  sketch.R = place(e.R);
+  sketch.style = style;
+  const double W = style.width, H = style.height;
 
-  const Vector3 h = plus(e.R, e.F, -1);
-  const double h_length = length(h), w_length = length(p.w);
-  sketch.has_perpendicular = h_length > 0 && w_length > 0;
+  // The directions of g and h in space, and the view that shows their right angle.
+  const Vector3 d = difference(e.R, e.F);
+  const double d_length = length(d);
+  sketch.has_perpendicular = d_length > 0;
+  const Vector3 g_unit = scaled(1 / length(line.w), line.w);
+  Vector3 h_unit;
   if (sketch.has_perpendicular) {
-    const double side = std::min({kMarkPixels / scale, 0.4 * h_length, 0.4 * w_length});
-    const Vector3 along_g = plus(e.F, p.w, side / w_length);
-    sketch.right_angle = {place(along_g), place(plus(along_g, h, side / h_length)),
-                          place(plus(e.F, h, side / h_length))};
+    h_unit = scaled(1 / d_length, d);
+  } else {
+    // Any direction across g: the larger of two cross products with axes.
+    const Vector3 a{0, -g_unit[3], g_unit[2]}, b{-g_unit[3], 0, g_unit[1]};
+    h_unit = length(a) > length(b) ? scaled(1 / length(a), a) : scaled(1 / length(b), b);
   }
+  View view{kPlaneCaption, {g_unit, h_unit}};
+  for (const View& candidate : kViews) {
+    if (shows_right_angle(candidate, g_unit, h_unit)) {
+      view = candidate;
+      break;
+    }
+  }
+
+  // In the view, with F at the origin: h as it is; A along g, moved nearer or farther where
+  // its true distance would make h too small or too large beside it.
+  const Point2 g_direction = unit(view(line.w));
+  const Point2 h_vector = view(d);
+  Point2 a_vector = view(difference(line.A, e.F));
+  const double h_drawn = sketch.has_perpendicular ? length(h_vector) : length(a_vector);
+  bool to_scale = true;
+  if (length(a_vector) > 2.5 * h_drawn) {
+    a_vector = (2.5 * h_drawn / length(a_vector)) * a_vector;
+    to_scale = false;
+  } else if (length(a_vector) < 0.35 * h_drawn) {
+    a_vector = (0.35 * h_drawn / length(a_vector)) * a_vector;
+    to_scale = false;
+  }
+  const double s_A = dot(a_vector, g_direction);
+  double s_min = std::min(0.0, s_A), s_max = std::max(0.0, s_A);
+  const double margin = 0.35 * std::max(s_max - s_min, h_drawn);
+  s_min -= margin;
+  s_max += margin;
+  if (s_max - s_min < 1.4 * h_drawn) {
+    const double grow = (1.4 * h_drawn - (s_max - s_min)) / 2;
+    s_min -= grow;
+    s_max += grow;
+  }
+  const Point2 scene[] = {{0, 0},
+                          a_vector,
+                          sketch.has_perpendicular ? h_vector : Point2{0, 0},
+                          s_min * g_direction,
+                          s_max * g_direction};
+
+  sketch.caption = std::string(view.caption);
+  if (!to_scale)
+    sketch.caption += sketch.caption.empty() ? kNotToScale : ", " + std::string(kNotToScale);
+  const double caption_height = sketch.caption.empty() ? 0 : style.label_height + 3;
+  sketch.caption_corner = {2, H - style.label_height - 1};
+
+  // The axis cross in its own square at the lower left; the scene above it or beside it,
+  // whichever lets it be larger, with room for labels around.
+  const double cross_side = 0.3 * std::min(W, H - caption_height);
+  const double pad = style.label_height + 2 * style.char_width;
+  double lo_x = scene[0].x, hi_x = lo_x, lo_y = scene[0].y, hi_y = lo_y;
+  for (const Point2& p : scene) {
+    lo_x = std::min(lo_x, p.x);
+    hi_x = std::max(hi_x, p.x);
+    lo_y = std::min(lo_y, p.y);
+    hi_y = std::max(hi_y, p.y);
+  }
+  const double span_x = std::max(hi_x - lo_x, 1e-9), span_y = std::max(hi_y - lo_y, 1e-9);
+  const Rect regions[] = {{0, cross_side, W, H - caption_height},
+                          {cross_side, 0, W, H - caption_height}};
+  double scale = 0;
+  Rect region = regions[0];
+  for (const Rect& r : regions) {
+    const double s = std::min((r.x1 - r.x0 - 2 * pad) / span_x, (r.y1 - r.y0 - 2 * pad) / span_y);
+    if (s > scale) {
+      scale = s;
+      region = r;
+    }
+  }
+  const Point2 centre{(region.x0 + region.x1) / 2, (region.y0 + region.y1) / 2};
+  const Point2 scene_centre{(lo_x + hi_x) / 2, (lo_y + hi_y) / 2};
+  auto place = [&](Point2 p) { return centre + scale * (p - scene_centre); };
+  sketch.F = place(scene[0]);
+  sketch.A = place(scene[1]);
+  sketch.R = place(scene[2]);
+  sketch.g_from = place(scene[3]);
+  sketch.g_to = place(scene[4]);
+
+  // The mark at F, towards the longer part of g.
+  if (sketch.has_perpendicular) {
+    const Point2 along = (s_max > -s_min ? 1.0 : -1.0) * g_direction;
+    const Point2 across = unit(h_vector);
+    const double side = std::min({0.045 * std::min(W, H), 0.3 * length(sketch.R - sketch.F),
+                                  0.3 * length(sketch.g_to - sketch.g_from)});
+    sketch.right_angle = {sketch.F + side * along, sketch.F + side * along + side * across,
+                          sketch.F + side * across};
+  }
+
+  // The axis cross: each axis as the view shows it, the longest a little over half the square.
+  const Rect cross_box{0, 0, cross_side, cross_side};
+  std::array<Point2, 3> tips;
+  double longest = 0;
+  for (int i = 0; i < 3; ++i) {
+    Vector3 axis{0, 0, 0};
+    axis[i + 1] = 1;
+    tips[static_cast<std::size_t>(i)] = view(axis);
+    longest = std::max(longest, length(tips[static_cast<std::size_t>(i)]));
+  }
+  const double arm = 0.5 * cross_side / longest;
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  for (Point2& tip : tips) {
+    tip = arm * tip;
+    min_x = std::min(min_x, tip.x);
+    max_x = std::max(max_x, tip.x);
+    min_y = std::min(min_y, tip.y);
+    max_y = std::max(max_y, tip.y);
+  }
+  sketch.axis_origin = {cross_side / 2 - (min_x + max_x) / 2, cross_side / 2 - (min_y + max_y) / 2};
+  Obstacles cross_obstacles{cross_box, {}, {}, {}, 0};
+  for (int i = 0; i < 3; ++i) {
+    Sketch::Axis& axis = sketch.axes[static_cast<std::size_t>(i)];
+    axis.tip = sketch.axis_origin + tips[static_cast<std::size_t>(i)];
+    axis.shown = length(tips[static_cast<std::size_t>(i)]) >= 0.2 * arm * longest;
+    if (axis.shown) cross_obstacles.segments.emplace_back(sketch.axis_origin, axis.tip);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Sketch::Axis& axis = sketch.axes[static_cast<std::size_t>(i)];
+    if (!axis.shown) continue;
+    const std::string name = "x" + std::to_string(i + 1);
+    axis.label =
+        place_point_label(name, axis.tip, {sketch.axis_origin - axis.tip}, cross_obstacles, style);
+  }
+
+  // The scene's labels, F first: it has the most lines around it.
+  Obstacles obstacles{
+      {0, 0, W, H}, {cross_box}, {}, {sketch.A, sketch.F, sketch.R}, style.point_radius};
+  if (!sketch.caption.empty()) obstacles.blocked.push_back({0, H - caption_height, W, H});
+  obstacles.segments.emplace_back(sketch.g_from, sketch.g_to);
+  if (sketch.has_perpendicular) {
+    obstacles.segments.emplace_back(sketch.R, sketch.F);
+    obstacles.segments.emplace_back(sketch.right_angle[0], sketch.right_angle[1]);
+    obstacles.segments.emplace_back(sketch.right_angle[1], sketch.right_angle[2]);
+  }
+  std::vector<Point2> at_F = {g_direction, -1.0 * g_direction};
+  if (sketch.has_perpendicular) at_F.push_back(h_vector);
+  sketch.F_label = place_point_label("F", sketch.F, at_F, obstacles, style);
+  sketch.A_label =
+      place_point_label("A", sketch.A, {g_direction, -1.0 * g_direction}, obstacles, style);
+  sketch.R_label = place_point_label(
+      "R", sketch.R, {sketch.has_perpendicular ? -1.0 * h_vector : g_direction}, obstacles, style);
+  sketch.g_label = place_line_label(sketch.g_from, sketch.g_to, obstacles, style);
   return sketch;
 }
 

@@ -26,12 +26,14 @@ class TextWriter final : public SheetWriter {
     if (group > 0) out_ << "\f";
     const std::string title =
         header_.title + (header_.groups > 1 ? " (" + group_name(group) + ")" : "");
-    out_ << title << "\n" << std::string(display_width(title), '=') << "\n" << kNameLine << "\n\n";
+    out_ << title << "\n"
+         << std::string(display_width(title), '=') << "\n"
+         << name_line() << "\n\n";
     if (!header_.own_lines) {
       out_ << plain_text(line_sentence(header_.parameters)) << ":\n"
            << "  " << plain_text(line_equation(header_.parameters)) << "\n";
     }
-    out_ << about_text(header_) << "\n";
+    out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
     out_ << "\n"
@@ -67,12 +69,12 @@ class MarkdownWriter final : public SheetWriter {
     if (group > 0) out_ << "\n---\n\n";
     out_ << "# " << header_.title << (header_.groups > 1 ? " (" + group_name(group) + ")" : "")
          << "\n\n"
-         << kNameLine << "\n\n";
+         << name_line() << "\n\n";
     if (!header_.own_lines) {
       out_ << plain_text(line_sentence(header_.parameters)) << ": `"
            << plain_text(line_equation(header_.parameters)) << "`\n\n";
     }
-    out_ << about_text(header_) << "\n";
+    out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
     out_ << "\n## " << exercise_heading(entry.number) << "\n\n";
