@@ -72,7 +72,7 @@ TEST(SheetOptions, Errors) {
        "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u * w = 0 nach u1 aufgeloest wird"},
       {{"--seed=-1"}, "--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '-1'"},
       {{"--format=pdf"},
-       "unbekanntes Format: 'pdf' (text, markdown, json, html, latex oder moodle)"},
+       "unbekanntes Format: 'pdf' (text, markdown, json, html, latex, moodle oder uebung)"},
       {{"--alle=ja"}, "--alle nimmt keinen Wert"},
       {{"--zaehlen\x1b[2J"}, "unbekannte Option: '--zaehlen\\x1b[2J'"},
       {{"--gruppen=1", "--anzahl=3"}, "--gruppen: 1 liegt ausserhalb von 2 bis 26"},

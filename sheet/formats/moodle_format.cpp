@@ -13,29 +13,6 @@
 namespace aufgaben {
 namespace {
 
-// A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
-// avoid the characters that the cloze syntax reserves: } # ~ / " and the backslash.
-struct Mistake {
-  std::array<Int128, 3> F;
-  std::string_view hint;
-};
-
-std::vector<Mistake> typical_mistakes(const Parameters& line, const Exercise& e,
-                                      const WorkedSolution& s) {
-  const auto A = whole_coordinates(line.A), w = whole_coordinates(line.w);
-  const auto R = whole_coordinates(e.R);
-  Mistake turned{{},
-                 "Das Vorzeichen von t ist vertauscht: t = ((R - A) * w) geteilt durch (w * w)."};
-  Mistake without_A{{}, "A vergessen: F = A + t * w, nicht nur t * w."};
-  Mistake difference{{}, "Das ist R - F, der Vektor von F nach R; gesucht ist der Punkt F."};
-  for (int i = 0; i < 3; ++i) {
-    turned.F[i] = A[i] - s.t * w[i];
-    without_A.F[i] = s.t * w[i];
-    difference.F[i] = R[i] - s.F[i];
-  }
-  return {turned, without_A, difference};
-}
-
 // The distance rounded to three decimals, with a point as Moodle reads it.
 std::string three_decimals(double value) {
   char text[64];
@@ -81,7 +58,7 @@ class MoodleWriter final : public SheetWriter {
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
         std::to_string(entry.number);
-    const std::vector<Mistake> mistakes = typical_mistakes(entry.line, e, s);
+    const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
     const double d = std::sqrt(static_cast<double>(s.distance_squared));
     const std::string question =
         "<p>" +
@@ -112,13 +89,15 @@ class MoodleWriter final : public SheetWriter {
  private:
   // The field of coordinate i of F: the right value at 100 %, each different value that a
   // typical mistake gives at 0 % with its hint.
-  static std::string foot_field(const WorkedSolution& s, const std::vector<Mistake>& mistakes,
-                                int i) {
+  static std::string foot_field(const WorkedSolution& s,
+                                const std::vector<TypicalMistake>& mistakes, int i) {
     const Int128 right = s.F[static_cast<std::size_t>(i)];
     std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
     std::vector<Int128> used{right};
-    for (const Mistake& m : mistakes) {
-      const Int128 wrong = m.F[static_cast<std::size_t>(i)];
+    // Only the mistakes that give whole numbers: a field takes whole answers.
+    for (const TypicalMistake& m : mistakes) {
+      if (!m.whole) continue;
+      const auto wrong = static_cast<Int128>(m.F[static_cast<std::size_t>(i)]);
       if (std::find(used.begin(), used.end(), wrong) != used.end()) continue;
       used.push_back(wrong);
       field += "~%0%" + decimal(wrong) + ":0#" + std::string(m.hint);

@@ -1,5 +1,6 @@
 #include "sheet/formats/sheet_words.h"
 
+#include <cmath>
 #include <string>
 
 #include "sheet/formats/number_text.h"
@@ -143,6 +144,38 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
        {sum(products(s.R_minus_F, w)), number(s.check)}},
       {"", distance(), distance_terms},
   };
+}
+
+std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exercise& e,
+                                             const WorkedSolution& s) {
+  const auto A = whole_coordinates(line.A), w = whole_coordinates(line.w);
+  const auto R = whole_coordinates(e.R);
+  TypicalMistake turned{
+      {}, true, "Das Vorzeichen von t ist vertauscht: t = ((R − A) · w) geteilt durch (w · w)."};
+  TypicalMistake without_A{{}, true, "A vergessen: F = A + t · w, nicht nur t · w."};
+  TypicalMistake difference{
+      {}, true, "Das ist R − F, der Vektor von F nach R; gesucht ist der Punkt F."};
+  TypicalMistake length{
+      {},
+      false,
+      "t ist mit |w| gerechnet, nicht mit w · w: t = ((R − A) · w) geteilt durch (w · w)."};
+  const double t_with_length =
+      static_cast<double>(s.R_minus_A_dot_w) / std::sqrt(static_cast<double>(s.w_dot_w));
+  for (std::size_t i = 0; i < 3; ++i) {
+    turned.F[i] = static_cast<double>(A[i] - s.t * w[i]);
+    without_A.F[i] = static_cast<double>(s.t * w[i]);
+    difference.F[i] = static_cast<double>(R[i] - s.F[i]);
+    length.F[i] = static_cast<double>(A[i]) + t_with_length * static_cast<double>(w[i]);
+  }
+  std::vector<TypicalMistake> mistakes;
+  for (const TypicalMistake& m : {turned, without_A, difference, length}) {
+    bool right = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+      right = right && std::abs(m.F[i] - static_cast<double>(s.F[i])) < 0.05;
+    }
+    if (!right) mistakes.push_back(m);
+  }
+  return mistakes;
 }
 
 std::size_t display_width(std::string_view utf8) {

@@ -2,6 +2,7 @@
 // the task, the result and the seven steps of a worked solution, as text with formulae in it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,19 @@ Phrase result(const Exercise& exercise);
 
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
                                          const WorkedSolution& solution);
+
+// A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
+// avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
+struct TypicalMistake {
+  std::array<double, 3> F;
+  bool whole;  // all three coordinates whole numbers
+  std::string_view hint;
+};
+
+// The sign of t turned, A forgotten in F = A + t · w, R − F given for F, and t computed with |w|
+// for w · w; a mistake that would give the right F is left out.
+std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exercise& exercise,
+                                             const WorkedSolution& solution);
 
 // How many characters a UTF-8 text shows (its code points): the length of an underline.
 std::size_t display_width(std::string_view utf8);

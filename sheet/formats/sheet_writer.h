@@ -10,7 +10,7 @@
 
 namespace aufgaben {
 
-enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle };
+enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle, kPractice };
 
 // Which parts of a sheet are written: the exercises, the solutions, or both.
 enum class SheetPart { kExercises, kSolutions, kBoth };

@@ -3,6 +3,7 @@
 #include "sheet/formats/html_format.h"
 #include "sheet/formats/latex_format.h"
 #include "sheet/formats/moodle_format.h"
+#include "sheet/formats/practice_format.h"
 #include "sheet/formats/text_formats.h"
 
 namespace aufgaben {
@@ -19,6 +20,8 @@ std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream&
       return make_latex_writer(out);
     case SheetFormat::kMoodle:
       return make_moodle_writer(out);
+    case SheetFormat::kPractice:
+      return make_practice_writer(out);
     case SheetFormat::kText:
       break;
   }

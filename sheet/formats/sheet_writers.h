@@ -12,9 +12,10 @@ namespace aufgaben {
 
 // The forms as the option --format names them, in the order the help lists them.
 inline constexpr std::pair<std::string_view, SheetFormat> kSheetFormats[] = {
-    {"text", SheetFormat::kText},   {"markdown", SheetFormat::kMarkdown},
-    {"json", SheetFormat::kJson},   {"html", SheetFormat::kHtml},
-    {"latex", SheetFormat::kLatex}, {"moodle", SheetFormat::kMoodle},
+    {"text", SheetFormat::kText},       {"markdown", SheetFormat::kMarkdown},
+    {"json", SheetFormat::kJson},       {"html", SheetFormat::kHtml},
+    {"latex", SheetFormat::kLatex},     {"moodle", SheetFormat::kMoodle},
+    {"uebung", SheetFormat::kPractice},
 };
 
 // The writer for `format`, writing to `out`.

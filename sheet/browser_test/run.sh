@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs practice_test.mjs in Node.js against Debian's Chromium, with puppeteer-core as pinned in
+# package-lock.json (`npm ci` in this folder installs it). Skipped (exit 77) where Node.js,
+# Chromium or the package are missing, unless AUFGABEN_REQUIRE_CONSUMERS is set, as in CI.
+# Usage: run.sh AUFGABENBLATT [SCREENSHOT.png]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+missing=""
+command -v node > /dev/null || missing="node"
+command -v "${CHROMIUM:-chromium}" > /dev/null || missing="$missing chromium"
+[ -d "$here/node_modules/puppeteer-core" ] || missing="$missing puppeteer-core (npm ci in $here)"
+if [ -n "$missing" ]; then
+  if [ -n "${AUFGABEN_REQUIRE_CONSUMERS:-}" ]; then
+    echo "FAIL: missing $missing"
+    exit 1
+  fi
+  echo "SKIPPED: missing $missing"
+  exit 77
+fi
+CHROMIUM=$(command -v "${CHROMIUM:-chromium}") exec node "$here/practice_test.mjs" "$@"

@@ -1,0 +1,355 @@
+#include "sheet/formats/practice_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sheet/formats/html_parts.h"
+#include "sheet/formats/markup.h"
+#include "sheet/formats/number_text.h"
+#include "sheet/formats/sheet_words.h"
+
+namespace aufgaben {
+namespace {
+
+constexpr std::string_view kStyle = R"(
+* { box-sizing: border-box; }
+body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 16px;
+       color: #111; background: #fafafa; margin: 0; line-height: 1.45; }
+main { max-width: 46rem; margin: 0 auto; padding: 1rem; }
+h1 { font-size: 1.5rem; margin: 0.5rem 0; }
+h2 { font-size: 1.2rem; margin: 0 0 0.5rem; }
+.intro, .about { color: #333; }
+.about { font-size: 0.85rem; }
+.progress { display: flex; flex-wrap: wrap; gap: 0.75rem; align-items: center;
+            position: sticky; top: 0; background: #fafafa; padding: 0.5rem 0;
+            border-bottom: 1px solid #ccc; z-index: 1; }
+.progress p { margin: 0; font-weight: bold; }
+section.exercise { background: #fff; border: 1px solid #ccc; border-radius: 0.4rem;
+                   padding: 0.9rem; margin: 1rem 0; overflow-x: auto; }
+fieldset { border: 1px solid #bbb; border-radius: 0.3rem; margin: 0.6rem 0; padding: 0.5rem; }
+legend { font-weight: bold; padding: 0 0.3rem; }
+.fields { display: flex; flex-wrap: wrap; gap: 0.6rem; }
+.field { display: flex; flex-direction: column; }
+.field label { font-size: 0.9rem; }
+input { font: inherit; width: 6.5rem; padding: 0.3rem; border: 2px solid #888;
+        border-radius: 0.25rem; }
+input.distance { width: 11rem; }
+input[aria-invalid="true"] { border-color: #b00020; border-style: dashed; }
+input.right { border-color: #1b7a2b; }
+.mark { font-size: 0.9rem; min-height: 1.3em; }
+.mark.right::before { content: "\2713 "; color: #1b7a2b; }
+.mark.wrong::before { content: "\2717 "; color: #b00020; }
+.mark.note::before { content: "\2139 "; color: #555; }
+button { font: inherit; padding: 0.4rem 0.9rem; border-radius: 0.3rem; border: 1px solid #555;
+         background: #eee; cursor: pointer; }
+button:focus-visible, input:focus-visible { outline: 3px solid #1f4fa0; outline-offset: 2px; }
+.check { background: #1f4fa0; color: #fff; border-color: #1f4fa0; }
+.verdict { margin: 0.6rem 0; min-height: 1.4em; }
+.verdict .hint { display: block; margin-top: 0.3rem; padding: 0.4rem 0.6rem;
+                 border-left: 4px solid #c77700; background: #fff6e5; }
+.verdict .solved { font-weight: bold; color: #1b7a2b; }
+.way ol { padding-left: 1.4rem; }
+.way li { margin: 0.3rem 0; }
+.way figure { margin: 0.5rem 0; }
+svg { width: 100%; max-width: 24rem; height: auto; }
+math { white-space: nowrap; }
+)";
+
+// The script of the page: checks the answers, reveals the steps, keeps the progress. Every
+// exercise's numbers are in the page's data; nothing is hidden, only not shown before asked.
+constexpr std::string_view kScript = R"js(
+"use strict";
+(function () {
+  const data = JSON.parse(document.getElementById("daten").textContent);
+  const key = data.speicher;
+  const exercises = data.aufgaben;
+  const progress = document.getElementById("fortschritt");
+
+  function load() {
+    try {
+      const stored = JSON.parse(localStorage.getItem(key) || "[]");
+      return new Set(Array.isArray(stored) ? stored : []);
+    } catch (e) {
+      return new Set();
+    }
+  }
+  let solved = load();
+  function save() {
+    try { localStorage.setItem(key, JSON.stringify(Array.from(solved))); } catch (e) {}
+  }
+  function showProgress() {
+    progress.textContent = solved.size + " von " + exercises.length + " richtig";
+  }
+
+  // A whole or decimal number, with a point or a comma and either minus sign; else null.
+  function number(text) {
+    const t = text.trim().replace(/\u2212/g, "-").replace(/\s+/g, "").replace(",", ".");
+    return /^[+-]?(\d+(\.\d*)?|\.\d+)$/.test(t) ? Number(t) : null;
+  }
+  // A distance: a number, or a root as sqrt(74), √74, 3√6, 3*sqrt(6) or 3·√(6); else null.
+  function distance(text) {
+    const plain = number(text);
+    if (plain !== null) return {value: plain, exact: false};
+    const t = text.trim().toLowerCase().replace(/\s+/g, "").replace(/wurzel/g, "sqrt");
+    const m = /^(\d+)?[*\u00b7\u22c5]?(?:sqrt|\u221a)\(?(\d+)\)?$/.exec(t);
+    if (!m) return null;
+    const factor = m[1] === undefined ? 1n : BigInt(m[1]);
+    return {value: Number(factor) * Math.sqrt(Number(m[2])), exact: true,
+            square: factor * factor * BigInt(m[2])};
+  }
+
+  function mark(element, kind, text) {
+    element.className = "mark " + kind;
+    element.textContent = text;
+  }
+
+  exercises.forEach(function (exercise, index) {
+    const n = index + 1;
+    const form = document.getElementById("form-" + n);
+    const verdict = document.getElementById("urteil-" + n);
+    const names = ["x\u2081", "x\u2082", "x\u2083"];
+
+    form.addEventListener("submit", function (event) {
+      event.preventDefault();
+      const entered = [];
+      let complete = true;
+      let footRight = true;
+      for (let i = 0; i < 3; ++i) {
+        const input = document.getElementById("f" + (i + 1) + "-" + n);
+        const note = document.getElementById("f" + (i + 1) + "-" + n + "-note");
+        const value = number(input.value);
+        input.classList.remove("right");
+        if (input.value.trim() === "") {
+          input.setAttribute("aria-invalid", "false");
+          mark(note, "note", "Bitte trage " + names[i] + " von F ein.");
+          complete = false;
+        } else if (value === null) {
+          input.setAttribute("aria-invalid", "true");
+          mark(note, "note", "\u201e" + input.value + "\u201c kann ich nicht als Zahl lesen. " +
+               "Schreibe zum Beispiel \u22123 oder 2,5.");
+          complete = false;
+        } else if (value === exercise.F[i]) {
+          input.setAttribute("aria-invalid", "false");
+          input.classList.add("right");
+          mark(note, "right", names[i] + " ist richtig.");
+        } else {
+          input.setAttribute("aria-invalid", "true");
+          mark(note, "wrong", names[i] + " ist falsch.");
+          footRight = false;
+        }
+        entered.push(value);
+      }
+      const dInput = document.getElementById("d-" + n);
+      const dNote = document.getElementById("d-" + n + "-note");
+      const d = distance(dInput.value);
+      let distanceRight = false;
+      dInput.classList.remove("right");
+      if (dInput.value.trim() === "") {
+        dInput.setAttribute("aria-invalid", "false");
+        mark(dNote, "note", "Bitte trage auch den Abstand ein.");
+        complete = false;
+      } else if (d === null) {
+        dInput.setAttribute("aria-invalid", "true");
+        mark(dNote, "note", "\u201e" + dInput.value + "\u201c kann ich nicht lesen. Schreibe " +
+             "zum Beispiel 8,6 oder \u221a74 oder sqrt(74).");
+        complete = false;
+      } else {
+        // d2 may pass 2^53: compared as a BigInt where the root is given exactly.
+        const exact = Math.sqrt(Number(exercise.d2));
+        distanceRight = d.exact ? d.square === BigInt(exercise.d2)
+                                : Math.abs(d.value - exact) <= 0.01;
+        dInput.setAttribute("aria-invalid", distanceRight ? "false" : "true");
+        if (distanceRight) dInput.classList.add("right");
+        mark(dNote, distanceRight ? "right" : "wrong",
+             distanceRight ? "Der Abstand ist richtig." : "Der Abstand ist falsch.");
+      }
+
+      verdict.textContent = "";
+      const filled = entered.every(function (v) { return v !== null; });
+      if (filled && !footRight) {
+        const mistake = exercise.fehler.find(function (m) {
+          return m.F.every(function (v, i) {
+            return m.ganz ? v === entered[i] : Math.abs(v - entered[i]) <= 0.05;
+          });
+        });
+        const line = document.createElement("span");
+        line.textContent = "F stimmt noch nicht.";
+        verdict.appendChild(line);
+        if (mistake) {
+          const hint = document.createElement("span");
+          hint.className = "hint";
+          hint.textContent = "Tipp: " + mistake.hinweis;
+          verdict.appendChild(hint);
+        }
+      } else if (complete && footRight && distanceRight) {
+        const done = document.createElement("span");
+        done.className = "solved";
+        done.textContent = "Alles richtig!";
+        verdict.appendChild(done);
+        solved.add(n);
+        save();
+        showProgress();
+      } else if (!complete) {
+        verdict.textContent = "Noch nicht alles ausgef\u00fcllt: sieh dir die Hinweise an den Feldern an.";
+      } else if (footRight) {
+        verdict.textContent = "F stimmt. Der Abstand noch nicht: d = |RF|, die L\u00e4nge von R \u2212 F.";
+      }
+    });
+
+    const reveal = document.getElementById("weg-knopf-" + n);
+    const way = document.getElementById("weg-" + n);
+    const steps = way.querySelectorAll("li");
+    let shown = 0;
+    reveal.addEventListener("click", function () {
+      way.hidden = false;
+      if (shown < steps.length) steps[shown++].hidden = false;
+      reveal.setAttribute("aria-expanded", "true");
+      if (shown === steps.length) {
+        reveal.textContent = "L\u00f6sungsweg vollst\u00e4ndig";
+        reveal.disabled = true;
+      } else {
+        reveal.textContent = "N\u00e4chster Schritt (" + (shown + 1) + " von " + steps.length + ")";
+      }
+      steps[shown - 1].focus();
+    });
+  });
+
+  document.getElementById("zuruecksetzen").addEventListener("click", function () {
+    solved = new Set();
+    save();
+    showProgress();
+  });
+  showProgress();
+})();
+)js";
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '<') {
+      out += "\\u003c";  // no "</script>" inside the script
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string json_number(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4).ptr;
+  return std::string(text, end);
+}
+
+class PracticeWriter final : public SheetWriter {
+ public:
+  explicit PracticeWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
+
+  void begin(const SheetHeader& h) override {
+    header_ = h;
+    const Parameters& p = h.parameters;
+    key_ = "aufgabenblatt-uebung:" +
+           (h.seed ? "seed " + std::to_string(*h.seed) : std::string("alle")) + ":" +
+           (h.own_lines ? std::string("zufallsgeraden")
+                        : plain_text(point("A", whole_coordinates(p.A))) + " " +
+                              plain_text(named_vector("w", whole_coordinates(p.w)))) +
+           ":" + std::to_string(p.lower) + ".." + std::to_string(p.upper) + ":" +
+           std::to_string(h.groups) + ":" + std::to_string(h.exercises);
+    out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+         << escape_markup(h.title) << "</title>\n<style>" << kStyle << kSketchStyle
+         << "</style>\n</head>\n<body>\n<main>\n<h1>" << escape_markup(h.title) << "</h1>\n"
+         << "<p class=\"intro\">Rechne jede Aufgabe und prüfe dein Ergebnis mit "
+            "„Prüfen“ oder der Eingabetaste. Den Lösungsweg kannst du Schritt für Schritt "
+            "aufdecken.</p>\n";
+    if (!h.own_lines) {
+      out_ << "<p>" << html(line_sentence(p)) << ": " << inline_math(line_equation(p)) << "</p>\n";
+    }
+    out_ << "<p class=\"about\">" << html(about(h)) << "</p>\n"
+         << "<div class=\"progress\"><p id=\"fortschritt\" role=\"status\" "
+            "aria-live=\"polite\"></p><button type=\"button\" id=\"zuruecksetzen\">Fortschritt "
+            "löschen</button></div>\n";
+  }
+  void begin_exercises(int group) override {
+    if (header_.groups > 1) out_ << "<h2 class=\"group\">" << group_name(group) << "</h2>\n";
+  }
+  void exercise(const SheetEntry& entry) override {
+    const std::string n = std::to_string(++count_);
+    const Exercise& e = entry.exercise;
+    out_ << "<section class=\"exercise\" aria-labelledby=\"titel-" << n << "\">\n<h2 id=\"titel-"
+         << n << "\">" << escape_markup(exercise_heading(entry.number))
+         << (header_.groups > 1 ? " (" + group_name(entry.group) + ")" : "") << "</h2>\n";
+    if (header_.own_lines) {
+      out_ << "<p>" << html(line_sentence(entry.line)) << ": "
+           << inline_math(line_equation(entry.line)) << "</p>\n";
+    }
+    out_ << "<p>" << html(task(e)) << "</p>\n<form id=\"form-" << n
+         << "\" novalidate>\n<fieldset><legend>Fußpunkt F</legend><div class=\"fields\">";
+    for (int i = 1; i <= 3; ++i) {
+      const std::string id = "f" + std::to_string(i) + "-" + n;
+      out_ << "<div class=\"field\"><label for=\"" << id << "\">x<sub>" << i
+           << "</sub> von F</label><input id=\"" << id
+           << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\""
+           << id << "-note\"><span class=\"mark\" id=\"" << id
+           << "-note\" aria-live=\"polite\"></span></div>";
+    }
+    out_ << "</div></fieldset>\n<div class=\"field\"><label for=\"d-" << n
+         << "\">Abstand d(R, g), als Dezimalzahl oder Wurzel</label><input class=\"distance\" "
+            "id=\"d-"
+         << n << "\" type=\"text\" autocomplete=\"off\" placeholder=\"z. B. 8,6 oder √74\" "
+         << "aria-describedby=\"d-" << n << "-note\"><span class=\"mark\" id=\"d-" << n
+         << "-note\" aria-live=\"polite\"></span></div>\n"
+         << "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n"
+         << "<div class=\"verdict\" id=\"urteil-" << n
+         << "\" role=\"status\" aria-live=\"polite\"></div>\n"
+         << "<button type=\"button\" id=\"weg-knopf-" << n << "\" aria-expanded=\"false\" "
+         << "aria-controls=\"weg-" << n << "\">Lösungsweg zeigen</button>\n"
+         << "<div class=\"way\" id=\"weg-" << n << "\" hidden>\n<ol>";
+    const std::vector<SolutionStep> steps = solution_steps(entry.line, entry.solution);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      out_ << "<li tabindex=\"-1\" hidden>" << step_math(steps[i]);
+      // The sketch comes with the first step, the result with the last.
+      if (i == 0) {
+        out_ << "<figure>" << svg_sketch(entry.line, e, "uebung-" + n, entry.number) << "</figure>";
+      }
+      if (i + 1 == steps.size()) out_ << "<p>" << html(result(e)) << "</p>";
+      out_ << "</li>";
+    }
+    out_ << "</ol>\n</div>\n</section>\n";
+
+    // The numbers the script checks against.
+    std::string mistakes;
+    for (const TypicalMistake& m : typical_mistakes(entry.line, e, entry.solution)) {
+      mistakes += std::string(mistakes.empty() ? "" : ",") + "{\"F\":[" + json_number(m.F[0]) +
+                  "," + json_number(m.F[1]) + "," + json_number(m.F[2]) +
+                  "],\"ganz\":" + (m.whole ? "true" : "false") +
+                  ",\"hinweis\":" + json_string(m.hint) + "}";
+    }
+    data_ += std::string(data_.empty() ? "" : ",\n") + "{\"F\":[" + whole_text(e.F[1]) + "," +
+             whole_text(e.F[2]) + "," + whole_text(e.F[3]) + "],\"d2\":\"" +
+             decimal(entry.solution.distance_squared) + "\",\"fehler\":[" + mistakes + "]}";
+  }
+  void end() override {
+    out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
+         << json_string(key_) << ",\n\"aufgaben\":[" << data_ << "]}</script>\n<script>" << kScript
+         << "</script>\n</body>\n</html>\n";
+  }
+
+ private:
+  std::ostream& out_;
+  SheetHeader header_;
+  std::string key_;
+  std::string data_;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetWriter> make_practice_writer(std::ostream& out) {
+  return std::make_unique<PracticeWriter>(out);
+}
+
+}  // namespace aufgaben
