@@ -2,61 +2,25 @@
 // disk. The settings would list exercises for hours, so only stopping ends the run in time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "app/process_testing.h"
+
+namespace aufgaben {
 namespace {
 
 // A = 0, w = (1, 0, 0) and the full 32-bit range.
 constexpr char kEndlessListing[] = "j\n0\n0\n0\n1\n0\n0\n-2147483648\n2147483647\n";
-
-struct Outcome {
-  bool ended = false;  // within the time allowed
-  bool signaled = false;
-  int signal = 0;
-  int status = -1;
-};
-
-// Waits up to thirty seconds for `pid` to end.
-Outcome wait_for(pid_t pid) {
-  Outcome outcome;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  outcome.ended = true;
-  outcome.signaled = WIFSIGNALED(status);
-  outcome.signal = outcome.signaled ? WTERMSIG(status) : 0;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
 
 // Starts the program with `input_text` as its whole input and `output_fd` as its standard
 // output, with SIGPIPE at its default or ignored.
 pid_t start(std::string_view input_text, int output_fd, bool ignore_sigpipe) {
   int input[2];
   if (pipe2(input, O_CLOEXEC) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-    dup2(input[0], 0);
-    dup2(output_fd, 1);
-    execl(AUFGABENGENERATOR_PATH, "aufgabengenerator", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = start_program(input[0], output_fd, ignore_sigpipe);
   close(input[0]);
   const ssize_t written = write(input[1], input_text.data(), input_text.size());
   close(input[1]);
@@ -119,3 +83,4 @@ TEST(LostOutput, WrittenOutputEndsWithZero) {
 }
 
 }  // namespace
+}  // namespace aufgaben

@@ -8,11 +8,15 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace aufgaben {
 namespace {
+
+// What a descriptor is waited for when it is not ready yet.
+enum class Ready { kToRead, kToWrite };
 
 #ifdef _WIN32
 int read_fd(int fd, char* buffer, std::size_t capacity) {
@@ -21,9 +25,24 @@ int read_fd(int fd, char* buffer, std::size_t capacity) {
 int write_fd(int fd, const char* bytes, std::size_t size) {
   return _write(fd, bytes, static_cast<unsigned>(size > 0x10000 ? 0x10000 : size));
 }
+// Only a real failure ends input or output; an interruption is retried.
+bool retry(int error, int, Ready) { return error == EINTR; }
 #else
 long read_fd(int fd, char* buffer, std::size_t capacity) { return ::read(fd, buffer, capacity); }
 long write_fd(int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+
+// A descriptor that another process left non-blocking (the flag belongs to the open file, which
+// parent and child share) answers "not yet" with EAGAIN: wait until it is ready, then go on.
+// Only a real failure (EPIPE, ENOSPC, EBADF, ...) ends input or output.
+bool retry(int error, int fd, Ready wanted) {
+  if (error == EINTR) return true;
+  if (error != EAGAIN && error != EWOULDBLOCK) return false;
+  pollfd ready{fd, static_cast<short>(wanted == Ready::kToRead ? POLLIN : POLLOUT), 0};
+  while (::poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
 #endif
 
 // File descriptor 0. A failed read (a closed or unreadable descriptor) counts as end of input.
@@ -39,12 +58,13 @@ class DescriptorInput final : public InputSource {
 #endif
         return static_cast<std::size_t>(got);
       }
-      if (errno != EINTR) return 0;
+      if (!retry(errno, 0, Ready::kToRead)) return 0;
     }
   }
 };
 
-// File descriptor 1. Writes everything, retrying after interruptions and short writes.
+// File descriptor 1. Writes everything, retrying after interruptions and short writes, and
+// waiting where the descriptor is not ready.
 class DescriptorOutput final : public OutputSink {
  public:
   bool write(std::string_view bytes) override {
@@ -52,7 +72,9 @@ class DescriptorOutput final : public OutputSink {
       const auto written = write_fd(1, bytes.data(), bytes.size());
       if (written > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
-      } else if (written == 0 || errno != EINTR) {
+      } else if (written == 0) {
+        return false;
+      } else if (!retry(errno, 1, Ready::kToWrite)) {
         return false;
       }
     }

@@ -75,8 +75,12 @@ std::optional<std::vector<std::int64_t>> parse_numbers(std::string_view text, st
       return std::nullopt;
     }
     if (ec == std::errc::result_out_of_range || value < min || value > max) {
-      error = std::string(option) + ": " + shown(item) + " liegt ausserhalb von " +
-              std::to_string(min) + " bis " + std::to_string(max);
+      // The range the option takes: "von 2 bis 26", or "ab 1" where it has no upper end but
+      // that of the number type.
+      const std::string range = max == std::numeric_limits<std::int64_t>::max()
+                                    ? "ab " + std::to_string(min)
+                                    : "von " + std::to_string(min) + " bis " + std::to_string(max);
+      error = std::string(option) + ": " + shown(item) + " liegt nicht im Bereich " + range;
       return std::nullopt;
     }
     numbers.push_back(value);
@@ -175,7 +179,17 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (!argument.starts_with("--") || argument == "--") {
+    // "--" ends the options, as in GNU tools; the tool takes no other arguments.
+    if (argument == "--") {
+      if (i + 1 < arguments.size()) {
+        return fail("unerwartetes Argument: '" + shown(arguments[i + 1]) + "'");
+      }
+      break;
+    }
+    if (argument.size() > 1 && argument.starts_with('-') && !argument.starts_with("--")) {
+      return fail("unbekannte Option: '" + shown(argument) + "' (die Optionen beginnen mit --)");
+    }
+    if (!argument.starts_with("--")) {
       return fail("unerwartetes Argument: '" + shown(argument) + "'");
     }
     const std::size_t equals = argument.find('=');
@@ -231,10 +245,9 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
         break;
       }
       case Option::kCount: {
-        const auto numbers = parse_numbers(*text, 1, std::numeric_limits<std::int64_t>::min(),
-                                           std::numeric_limits<std::int64_t>::max(), error, name);
+        const auto numbers =
+            parse_numbers(*text, 1, 1, std::numeric_limits<std::int64_t>::max(), error, name);
         if (!numbers) return fail(error);
-        if ((*numbers)[0] < 1) return fail("--anzahl muss mindestens 1 sein");
         options.count = (*numbers)[0];
         break;
       }
@@ -346,7 +359,8 @@ std::string sheet_usage() {
          "\n"
          "Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R\n"
          "sind dieselbe Aufgabe, und Punkte R auf der Geraden g fallen weg.\n"
-         "Zahlen sind ganze Zahlen von -2147483648 bis 2147483647.\n"
+         "Zahlen sind ganze Zahlen von -2147483648 bis 2147483647. Steht eine Option\n"
+         "mehrmals da, gilt die letzte; -- beendet die Optionen.\n"
          "\n"
          "Beispiel: aufgabenblatt --anzahl 5 --seed 2027 --format markdown > blatt.md\n"
          "\n"

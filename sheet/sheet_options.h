@@ -45,7 +45,8 @@ struct ParsedOptions {
 // Reads the arguments after the program name, in GNU style: "--name=value" or "--name value".
 // Rejects unknown options, stray arguments, malformed or out-of-range numbers, --anzahl < 1,
 // w1 = 0, a lower bound above the upper one, a title that is not printable UTF-8, and options
-// that do not go together. A later option overrides an earlier one.
+// that do not go together, short options such as -x, and anything after "--". A later option
+// overrides an earlier one.
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments);
 
 // The German usage text of --help.

@@ -52,11 +52,17 @@ TEST(SheetOptions, Errors) {
     std::string message;
   } cases[] = {
       {{"--farbe=rot"}, "unbekannte Option: '--farbe'"},
-      {{"-n"}, "unerwartetes Argument: '-n'"},
+      {{"-n"}, "unbekannte Option: '-n' (die Optionen beginnen mit --)"},
+      {{"-x", "--anzahl=3"}, "unbekannte Option: '-x' (die Optionen beginnen mit --)"},
+      {{"-"}, "unerwartetes Argument: '-'"},
+      {{"--anzahl=3", "--", "blatt.txt"}, "unerwartetes Argument: 'blatt.txt'"},
+      {{"--", "--anzahl=3"}, "unerwartetes Argument: '--anzahl=3'"},
       {{"blatt.txt"}, "unerwartetes Argument: 'blatt.txt'"},
       {{"--anzahl"}, "--anzahl braucht einen Wert"},
-      {{"--anzahl", "0"}, "--anzahl muss mindestens 1 sein"},
-      {{"--anzahl=-3"}, "--anzahl muss mindestens 1 sein"},
+      {{"--anzahl", "0"}, "--anzahl: 0 liegt nicht im Bereich ab 1"},
+      {{"--anzahl=-3"}, "--anzahl: -3 liegt nicht im Bereich ab 1"},
+      {{"--anzahl=99999999999999999999"},
+       "--anzahl: 99999999999999999999 liegt nicht im Bereich ab 1"},
       {{"--anzahl=drei"}, "--anzahl: keine ganze Zahl: 'drei'"},
       {{"--anzahl=2,3"}, "--anzahl erwartet eine ganze Zahl"},
       {{"--aufpunkt=1,2"}, "--aufpunkt erwartet 3 ganze Zahlen, durch Kommas getrennt"},
@@ -64,9 +70,9 @@ TEST(SheetOptions, Errors) {
       {{"--aufpunkt=1,2.5,3"}, "--aufpunkt: keine ganze Zahl: '2.5'"},
       {{"--aufpunkt=1,,3"}, "--aufpunkt: keine ganze Zahl: ''"},
       {{"--richtung=1,2,2147483648"},
-       "--richtung: 2147483648 liegt ausserhalb von -2147483648 bis 2147483647"},
+       "--richtung: 2147483648 liegt nicht im Bereich von -2147483648 bis 2147483647"},
       {{"--grenzen=-99999999999999999999,0"},
-       "--grenzen: -99999999999999999999 liegt ausserhalb von -2147483648 bis 2147483647"},
+       "--grenzen: -99999999999999999999 liegt nicht im Bereich von -2147483648 bis 2147483647"},
       {{"--grenzen=10,-10"}, "die untere Grenze 10 liegt ueber der oberen -10"},
       {{"--richtung=0,5,7"},
        "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u * w = 0 nach u1 aufgeloest wird"},
@@ -75,16 +81,16 @@ TEST(SheetOptions, Errors) {
        "unbekanntes Format: 'pdf' (text, markdown, json, html, latex, moodle oder uebung)"},
       {{"--alle=ja"}, "--alle nimmt keinen Wert"},
       {{"--zaehlen\x1b[2J"}, "unbekannte Option: '--zaehlen\\x1b[2J'"},
-      {{"--gruppen=1", "--anzahl=3"}, "--gruppen: 1 liegt ausserhalb von 2 bis 26"},
-      {{"--gruppen=27", "--anzahl=3"}, "--gruppen: 27 liegt ausserhalb von 2 bis 26"},
+      {{"--gruppen=1", "--anzahl=3"}, "--gruppen: 1 liegt nicht im Bereich von 2 bis 26"},
+      {{"--gruppen=27", "--anzahl=3"}, "--gruppen: 27 liegt nicht im Bereich von 2 bis 26"},
       {{"--gruppen=3"}, "--gruppen braucht --anzahl"},
       {{"--zufallsgeraden"}, "--zufallsgeraden braucht --anzahl"},
       {{"--zufallsgeraden", "--anzahl=2", "--aufpunkt=1,2,3"},
        "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu"},
       {{"--zufallsgeraden", "--anzahl=2", "--alle"},
        "--zufallsgeraden und --alle passen nicht zusammen"},
-      {{"--richtungsgrenze=0"}, "--richtungsgrenze: 0 liegt ausserhalb von 1 bis 1000000"},
-      {{"--t-mindestens=0"}, "--t-mindestens: 0 liegt ausserhalb von 1 bis 2147483647"},
+      {{"--richtungsgrenze=0"}, "--richtungsgrenze: 0 liegt nicht im Bereich von 1 bis 1000000"},
+      {{"--t-mindestens=0"}, "--t-mindestens: 0 liegt nicht im Bereich von 1 bis 2147483647"},
       {{"--teil=alles"}, "--teil: unbekannter Teil: 'alles' (aufgaben, loesungen oder beides)"},
       {{"--titel=Blatt\n1"},
        "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht 'Blatt\\x0a1'"},
@@ -97,6 +103,17 @@ TEST(SheetOptions, Errors) {
     EXPECT_FALSE(parsed.options) << c.message;
     EXPECT_EQ(parsed.error, c.message);
   }
+}
+
+// As in GNU tools: the last of a repeated option wins, and "--" ends the options.
+TEST(SheetOptions, RepeatsAndTheEndOfTheOptions) {
+  const ParsedOptions parsed =
+      parse({"--anzahl=3", "--format=json", "--anzahl", "5", "--format=text", "--seed=1", "--"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->count, 5);
+  EXPECT_EQ(parsed.options->format, SheetFormat::kText);
+  // A value may begin with a minus after the option's name.
+  EXPECT_EQ(parse({"--grenzen", "-5,5"}).options->parameters.lower, -5);
 }
 
 TEST(SheetOptions, ClassMaterial) {
