@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/process_testing.h"
+#include "search/search_testing.h"
 
 namespace aufgaben {
 namespace {
@@ -73,15 +74,6 @@ std::string available(int fd) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   return text;
-}
-
-int occurrences(const std::string& text, std::string_view needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + 1)) {
-    ++n;
-  }
-  return n;
 }
 
 TEST(NonBlocking, APauseOnANonBlockingInputWaitsForItsLine) {

@@ -4,17 +4,11 @@
 
 #include <random>
 
+#include "search/search_testing.h"
 #include "search/worked_solution.h"
 
 namespace aufgaben {
 namespace {
-
-bool square_free(Int128 n) {
-  for (Int128 p = 2; p * p <= n; ++p) {
-    if (n % (p * p) == 0) return false;
-  }
-  return true;
-}
 
 TEST(Factorisation, PrimeFactorsAndDivisors) {
   const Int128 p = 4294967291;                     // the largest prime below 2^32

@@ -106,6 +106,22 @@ std::uint64_t tries_allowed(const Parameters& p, const SearchCounters& c) {
                                     std::log2(std::max(width, 2.0)));
 }
 
+bool square_free(Int128 n) {
+  for (Int128 p = 2; p * p <= n; ++p) {
+    if (n % (p * p) == 0) return false;
+  }
+  return true;
+}
+
+int occurrences(std::string_view text, std::string_view needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
 std::ostream& operator<<(std::ostream& os, const Vector3& v) {
   return os << "(" << v[1] << ", " << v[2] << ", " << v[3] << ")";
 }

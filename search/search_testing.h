@@ -8,10 +8,12 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "search/exercise.h"
 #include "search/exercise_search.h"
+#include "search/whole_numbers.h"
 
 namespace aufgaben {
 
@@ -50,6 +52,12 @@ std::array<std::int64_t, 3> whole_point(const Vector3& v);
 // What the search may try for what it did: kTriesPerStep * (exercises + t_values + 1) *
 // log2(upper - lower + 2).
 std::uint64_t tries_allowed(const Parameters& parameters, const SearchCounters& counters);
+
+// Whether n >= 1 has no square factor but 1, by trial division (for small n).
+bool square_free(Int128 n);
+
+// How often `needle` occurs in `text`, overlaps counted.
+int occurrences(std::string_view text, std::string_view needle);
 
 // Readable failure messages.
 std::ostream& operator<<(std::ostream& os, const Vector3& v);

@@ -11,13 +11,6 @@
 namespace aufgaben {
 namespace {
 
-bool square_free(Int128 n) {
-  for (Int128 p = 2; p * p <= n; ++p) {
-    if (n % (p * p) == 0) return false;
-  }
-  return true;
-}
-
 // The solution's numbers against the exercise the search found.
 void expect_matches(const Parameters& p, const Exercise& e) {
   const WorkedSolution s = work_out(p, e);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "search/search_testing.h"
+
 namespace aufgaben {
 namespace {
 
@@ -27,15 +29,6 @@ Result run(std::vector<std::string_view> arguments, std::uint64_t drawn_seed = 4
   environment.random_seed = [=] { return drawn_seed; };
   const int status = run_worksheet(arguments, out, err, environment);
   return {status, out.str(), err.str()};
-}
-
-int occurrences(const std::string& text, const std::string& needle) {
-  int n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + 1)) {
-    ++n;
-  }
-  return n;
 }
 
 TEST(Worksheet, BadOptionsGiveOneLineAndAHint) {

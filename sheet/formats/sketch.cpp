@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string_view>
 
 namespace aufgaben {
@@ -126,6 +125,16 @@ struct Obstacles {
     }
     return true;
   }
+
+  // The first of `tries` (in order of preference) that is free, or the first where none is;
+  // it blocks the labels after it.
+  Label take_first_free(const std::vector<Label>& tries) {
+    auto taken =
+        std::find_if(tries.begin(), tries.end(), [&](const Label& l) { return free(box(l)); });
+    if (taken == tries.end()) taken = tries.begin();
+    blocked.push_back(box(*taken));
+    return *taken;
+  }
 };
 
 Label label_at(std::string text, Point2 anchor, double angle, const SketchStyle& style) {
@@ -157,43 +166,31 @@ Label place_point_label(std::string text, Point2 at, const std::vector<Point2>& 
   std::stable_sort(
       candidates.begin(), candidates.end(),
       [](const Candidate& a, const Candidate& b) { return a.clearance > b.clearance; });
-  std::optional<Label> first;
+  std::vector<Label> tries;
   for (const double distance : {style.point_radius + 2, style.point_radius + 6,
                                 style.point_radius + 12, style.point_radius + 20}) {
     for (const Candidate& c : candidates) {
       const Point2 anchor = at + distance * Point2{std::cos(c.angle), std::sin(c.angle)};
-      Label l = label_at(text, anchor, c.angle, style);
-      if (!first) first = l;
-      if (obstacles.free(box(l))) {
-        obstacles.blocked.push_back(box(l));
-        return l;
-      }
+      tries.push_back(label_at(text, anchor, c.angle, style));
     }
   }
-  obstacles.blocked.push_back(box(*first));
-  return *first;
+  return obstacles.take_first_free(tries);
 }
 
 // The label of g beside the line near one of its ends, on either side.
 Label place_line_label(Point2 from, Point2 to, Obstacles& obstacles, const SketchStyle& style) {
   const Point2 along = to - from;
   const Point2 normal = unit({-along.y, along.x});
-  std::optional<Label> first;
+  std::vector<Label> tries;
   for (const double distance : {4.0, 8.0, 14.0}) {
     for (const double fraction : {0.92, 0.08, 0.8, 0.2, 0.65, 0.35, 0.5}) {
       for (const double side : {1.0, -1.0}) {
         const Point2 anchor = from + fraction * along + distance * side * normal;
-        Label l = label_at("g", anchor, std::atan2(side * normal.y, side * normal.x), style);
-        if (!first) first = l;
-        if (obstacles.free(box(l))) {
-          obstacles.blocked.push_back(box(l));
-          return l;
-        }
+        tries.push_back(label_at("g", anchor, std::atan2(side * normal.y, side * normal.x), style));
       }
     }
   }
-  obstacles.blocked.push_back(box(*first));
-  return *first;
+  return obstacles.take_first_free(tries);
 }
 
 }  // namespace
