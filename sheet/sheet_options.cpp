@@ -99,7 +99,8 @@ std::optional<std::vector<std::int64_t>> parse_numbers(std::string_view text, st
 constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
 
-// Every option, once: its name, its value if it takes one, and its line in the help.
+// Every option, once: its name, its value if it takes one, the range of a single whole number
+// it takes, and its line in the help.
 enum class Option {
   kAnchor,
   kDirection,
@@ -118,19 +119,22 @@ enum class Option {
   kHelp,
   kVersion
 };
-struct OptionSpec {
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
+struct OptionRow {
   std::string_view name;
   Option option;
   std::string_view value;  // empty for a flag
   std::string_view help;   // "%s" stands for the names of the formats
+  std::int64_t least = 0;  // for the options that take one whole number
+  std::int64_t most = 0;
 };
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--aufpunkt", Option::kAnchor, "X1,X2,X3", "Aufpunkt A der Geraden g (Vorgabe 1,2,3)"},
     {"--richtung", Option::kDirection, "W1,W2,W3",
      "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)"},
     {"--grenzen", Option::kBounds, "L,U", "alle Werte liegen zwischen L und U (Vorgabe -10,10)"},
     {"--anzahl", Option::kCount, "N",
-     "N Aufgaben zufaellig auswaehlen, in zufaelliger Reihenfolge (Vorgabe: alle)"},
+     "N Aufgaben zufaellig auswaehlen, in zufaelliger Reihenfolge (Vorgabe: alle)", 1, kMaxCount},
     {"--seed", Option::kSeed, "S",
      "welche N: derselbe Seed ergibt dasselbe Blatt\n"
      "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)"},
@@ -144,11 +148,11 @@ constexpr OptionSpec kOptions[] = {
      "jede Aufgabe mit einer eigenen, zufaellig gezogenen Geraden g\n"
      "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl)"},
     {"--richtungsgrenze", Option::kDirectionBound, "M",
-     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)"},
+     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000},
     {"--t-mindestens", Option::kLeastT, "N",
-     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)"},
+     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)", 1, kMax32},
     {"--gruppen", Option::kGroups, "N",
-     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)"},
+     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)", 2, 26},
     {"--teil", Option::kPart, "TEIL", "aufgaben, loesungen oder beides (Vorgabe beides)"},
     {"--titel", Option::kTitle, "TEXT", "die Ueberschrift des Blatts"},
     {"--format", Option::kFormat, "FORMAT", "%s (Vorgabe text)"},
@@ -197,14 +201,14 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     std::optional<std::string_view> inline_value;
     if (equals != std::string_view::npos) inline_value = argument.substr(equals + 1);
 
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& candidate : kOptions) {
-      if (candidate.name == name) spec = &candidate;
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : kOptions) {
+      if (candidate.name == name) row = &candidate;
     }
-    if (spec == nullptr) return fail("unbekannte Option: '" + shown(name) + "'");
-    if (spec->value.empty()) {
+    if (row == nullptr) return fail("unbekannte Option: '" + shown(name) + "'");
+    if (row->value.empty()) {
       if (inline_value) return fail(std::string(name) + " nimmt keinen Wert");
-      switch (spec->option) {
+      switch (row->option) {
         case Option::kAll:
           options.all_candidates = true;
           break;
@@ -226,14 +230,14 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     if (!text && i + 1 < arguments.size()) text = arguments[++i];
     if (!text) return fail(std::string(name) + " braucht einen Wert");
 
-    switch (spec->option) {
+    switch (row->option) {
       case Option::kAnchor:
       case Option::kDirection: {
         line_given = true;
         const auto numbers = parse_numbers(*text, 3, kMin32, kMax32, error, name);
         if (!numbers) return fail(error);
         Vector3& target =
-            spec->option == Option::kAnchor ? options.parameters.A : options.parameters.w;
+            row->option == Option::kAnchor ? options.parameters.A : options.parameters.w;
         for (int c = 1; c <= 3; ++c) target[c] = static_cast<double>((*numbers)[c - 1]);
         break;
       }
@@ -244,26 +248,20 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
         options.parameters.upper = static_cast<std::int32_t>((*numbers)[1]);
         break;
       }
-      case Option::kCount: {
-        const auto numbers =
-            parse_numbers(*text, 1, 1, std::numeric_limits<std::int64_t>::max(), error, name);
-        if (!numbers) return fail(error);
-        options.count = (*numbers)[0];
-        break;
-      }
+      case Option::kCount:
       case Option::kDirectionBound:
       case Option::kLeastT:
       case Option::kGroups: {
-        const std::int64_t least = spec->option == Option::kGroups ? 2 : 1;
-        const std::int64_t most = spec->option == Option::kGroups           ? 26
-                                  : spec->option == Option::kDirectionBound ? 1000000
-                                                                            : kMax32;
-        const auto numbers = parse_numbers(*text, 1, least, most, error, name);
+        const auto numbers = parse_numbers(*text, 1, row->least, row->most, error, name);
         if (!numbers) return fail(error);
-        const auto value = static_cast<std::int32_t>((*numbers)[0]);
-        if (spec->option == Option::kGroups) options.groups = value;
-        if (spec->option == Option::kLeastT) options.least_t = value;
-        if (spec->option == Option::kDirectionBound) options.direction_bound = value;
+        const std::int64_t value = (*numbers)[0];
+        if (row->option == Option::kCount) options.count = value;
+        // The others' ranges lie within 32 bits.
+        if (row->option == Option::kGroups) options.groups = static_cast<int>(value);
+        if (row->option == Option::kLeastT) options.least_t = static_cast<std::int32_t>(value);
+        if (row->option == Option::kDirectionBound) {
+          options.direction_bound = static_cast<std::int32_t>(value);
+        }
         break;
       }
       case Option::kPart: {
@@ -338,11 +336,11 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
 
 std::string sheet_usage() {
   std::string options;
-  for (const OptionSpec& spec : kOptions) {
-    std::string line = "  " + std::string(spec.name);
-    if (!spec.value.empty()) line += " " + std::string(spec.value);
+  for (const OptionRow& row : kOptions) {
+    std::string line = "  " + std::string(row.name);
+    if (!row.value.empty()) line += " " + std::string(row.value);
     line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-    std::string help(spec.help);
+    std::string help(row.help);
     if (const std::size_t at = help.find("%s"); at != std::string::npos) {
       help.replace(at, 2, format_names());
     }
