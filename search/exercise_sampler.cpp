@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/distinct_exercises.h"
+#include "search/exercise_search.h"
 #include "search/random_numbers.h"
 
 namespace aufgaben {
@@ -22,9 +23,9 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
   }
   L_ = parameters.lower;
   U_ = parameters.upper;
-  if (w_[0] == 0 || L_ > U_) return;
-  Interval ts{L_, U_};
-  for (std::size_t i = 0; i < 3; ++i) ts = ts & solve_linear(w_[i], L_ - A_[i], U_ - A_[i]);
+  // Empty when w1 = 0 or L > U, and then there is nothing to draw.
+  const FootPointRange range = foot_point_t_range(parameters);
+  const Interval ts{range.first, range.last};
   // The t with |t| >= least_t: up to two parts of the range.
   const Interval parts[] = {ts & Interval{-kBeyondEveryValue, -Int128{least_t}},
                             ts & Interval{Int128{least_t}, kBeyondEveryValue}};
