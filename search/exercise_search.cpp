@@ -199,10 +199,6 @@ struct DirectionLattice {
 DirectionLattice direction_lattice(const Setting& s) {
   assert(s.w[1] != 0);
   const ReducedBasis basis = plane_lattice_basis(s.w);
-  auto primitive = [](Whole3 v) {
-    const Int128 g = gcd(gcd(v[1], v[2]), v[3]);
-    return Whole3{{v[1] / g, v[2] / g, v[3] / g}};
-  };
   DirectionLattice lattice;
   lattice.rows = row_family(basis, s.w);
 

@@ -29,12 +29,6 @@ void extended_gcd(Int128 a, Int128 b, Int128& x, Int128& y) {
 // round(a / b) for b > 0, halves rounded up.
 Int128 round_div(Int128 a, Int128 b) { return floor_div(2 * a + b, 2 * b); }
 
-Whole3 primitive(const Whole3& v) {
-  const Int128 g = gcd(gcd(v[1], v[2]), v[3]);
-  assert(g != 0);
-  return {{v[1] / g, v[2] / g, v[3] / g}};
-}
-
 // The whole x with a*x <= b.
 Interval solve_at_most(Int128 a, Int128 b) {
   if (a > 0) return {-kBeyondEveryValue, floor_div(b, a)};
@@ -62,6 +56,12 @@ ReducedBasis reduce_basis(Whole3 a, Whole3 b) {
 }
 
 }  // namespace
+
+Whole3 primitive(const Whole3& v) {
+  const Int128 g = gcd(gcd(v[1], v[2]), v[3]);
+  assert(g != 0);
+  return {{v[1] / g, v[2] / g, v[3] / g}};
+}
 
 Whole3 operator+(const Whole3& a, const Whole3& b) {
   return {{a[1] + b[1], a[2] + b[2], a[3] + b[3]}};

@@ -38,6 +38,8 @@ Whole3 operator+(const Whole3& a, const Whole3& b);
 Whole3 operator-(const Whole3& a, const Whole3& b);
 Whole3 operator*(Int128 s, const Whole3& a);
 Int128 dot(const Whole3& a, const Whole3& b);
+// v divided by the gcd of its components; v != 0.
+Whole3 primitive(const Whole3& v);
 
 // The whole numbers lo..hi; empty when lo > hi.
 struct Interval {
