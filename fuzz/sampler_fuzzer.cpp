@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 7, seed);
     if (sheet.empty() != pool.empty()) __builtin_trap();
-    std::set<std::array<std::int64_t, 3>> seen;
+    std::set<aufgaben::Point64> seen;
     for (std::size_t i = 0; i < sheet.size(); ++i) {
       const aufgaben::Exercise e = sheet.item(i).exercise;
       const auto R = aufgaben::whole_point(e.R);
@@ -91,10 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const aufgaben::Parameters p = wide_setting(bytes);
   const auto start = std::chrono::steady_clock::now();
   const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 10, seed);
-  std::set<std::array<std::int64_t, 3>> seen;
+  std::set<aufgaben::Point64> seen;
   for (std::size_t i = 0; i < sheet.size(); ++i) {
     const aufgaben::Exercise e = sheet.item(i).exercise;
-    if (!aufgaben::is_exact_exercise(p, e) || !aufgaben::is_first_with_its_R(p, e) ||
+    if (!aufgaben::is_exact_exercise(p, e) ||
+        !aufgaben::is_first_with_its_R(aufgaben::whole_setting(p), e) ||
         !seen.insert(aufgaben::whole_point(e.R)).second) {
       __builtin_trap();
     }

@@ -63,15 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.w[i] = static_cast<double>(std::clamp(w[i - 1], kMin, kMax));
   }
 
-  aufgaben::SearchCounters counters;
-  const std::vector<aufgaben::Exercise> found = aufgaben::exercises_of(p, 20000, &counters);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (!aufgaben::is_exact_exercise(p, found[i])) __builtin_trap();
-    const auto order = [](const aufgaben::Exercise& e) {
-      return std::tuple(e.t, e.u[2], e.u[3], e.k);
-    };
-    if (i > 0 && !(order(found[i - 1]) < order(found[i]))) __builtin_trap();
+  // Both modes: with the zero direction, as the dialogue lists, and without, as sheets draw.
+  for (const bool zero_direction : {true, false}) {
+    aufgaben::SearchCounters counters;
+    const std::vector<aufgaben::Exercise> found =
+        aufgaben::exercises_of(p, 20000, &counters, zero_direction);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (!aufgaben::is_exact_exercise(p, found[i])) __builtin_trap();
+      if (!zero_direction && found[i].R == found[i].F) __builtin_trap();
+      const auto order = [](const aufgaben::Exercise& e) {
+        return std::tuple(e.t, e.u[2], e.u[3], e.k);
+      };
+      if (i > 0 && !(order(found[i - 1]) < order(found[i]))) __builtin_trap();
+    }
+    if (counters.tries > aufgaben::tries_bound(p, counters, zero_direction)) __builtin_trap();
   }
-  if (counters.tries > aufgaben::tries_allowed(p, counters)) __builtin_trap();
   return 0;
 }

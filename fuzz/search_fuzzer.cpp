@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<aufgaben::Exercise> got =
       aufgaben::exercises_of(p, std::numeric_limits<std::size_t>::max(), &counters);
   if (aufgaben::first_difference(aufgaben::literal_exercises_of(p), got) >= 0) __builtin_trap();
-  if (counters.tries > aufgaben::tries_allowed(p, counters)) __builtin_trap();
+  if (counters.tries > aufgaben::tries_bound(p, counters, true)) __builtin_trap();
   return 0;
 }

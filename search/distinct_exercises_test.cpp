@@ -15,7 +15,7 @@ TEST(DistinctExercises, BuiltInSettings) {
   const Parameters p;
   int with_F[2] = {0, 0};
   for (const Exercise& e : exercises_of(p)) {
-    if (!is_first_with_its_R(p, e)) continue;
+    if (!is_first_with_its_R(whole_setting(p), e)) continue;
     EXPECT_NE(e.R, e.F) << e;
     ++with_F[e.F == Vector3(0, 7, 10)];
   }
@@ -32,7 +32,7 @@ TEST(DistinctExercises, AgreesWithASetOfSeenPoints) {
     std::set<std::tuple<double, double, double>> seen;
     for (const Exercise& e : exercises_of(p)) {
       const bool is_new = e.R != e.F && seen.emplace(e.R[1], e.R[2], e.R[3]).second;
-      ASSERT_EQ(is_first_with_its_R(p, e), is_new) << p << ": " << e;
+      ASSERT_EQ(is_first_with_its_R(whole_setting(p), e), is_new) << p << ": " << e;
       distinct += is_new;
     }
   }
@@ -45,18 +45,47 @@ TEST(DistinctExercises, FirstExerciseWithRAgreesWithTheSearch) {
   int checked = 0;
   for (int round = 0; round < 300; ++round) {
     const Parameters p = random_narrow_setting(random);
-    for (const auto& [R, first] : pool_of(p)) {
-      const std::optional<Exercise> found = first_exercise_with_R(p, R);
+    const WholeSetting s = whole_setting(p);
+    const std::map<Point64, Exercise> pool = pool_of(p);
+    for (const auto& [R, first] : pool) {
+      const std::optional<Exercise> found = first_exercise_with_R(s, R);
       ASSERT_TRUE(found) << p << " R " << first.R;
       EXPECT_EQ(*found, first) << p;
       ++checked;
     }
-    // Points beside the pool: on g, outside the range, or off every plane of a whole t.
-    EXPECT_FALSE(first_exercise_with_R(p, whole_point(p.A)).has_value() &&
-                 pool_of(p).count(whole_point(p.A)) == 0);
-    EXPECT_FALSE(first_exercise_with_R(p, {p.upper + 1LL, 0, 0}));
+    // In some settings, every point of the range's cube that is not in the pool has no
+    // exercise: on g, off every plane of a whole t, or without a direction in the range.
+    for (std::int64_t x = p.lower; round < 40 && x <= p.upper; ++x) {
+      for (std::int64_t y = p.lower; y <= p.upper; ++y) {
+        for (std::int64_t z = p.lower; z <= p.upper; ++z) {
+          const Point64 R{x, y, z};
+          if (pool.count(R) == 0) {
+            EXPECT_FALSE(first_exercise_with_R(s, R)) << p << " " << x << " " << y << " " << z;
+          }
+        }
+      }
+    }
+    // Outside the range.
+    EXPECT_FALSE(first_exercise_with_R(s, {p.upper + 1LL, 0, 0}));
   }
   EXPECT_GT(checked, 3000);
+}
+
+// Each reason a point has no exercise, in the built-in setting.
+TEST(DistinctExercises, PointsWithoutAnExercise) {
+  const WholeSetting s = whole_setting(Parameters{});  // A = (1, 2, 3), w = (-1, 5, 7)
+  const struct {
+    Point64 R;
+    const char* why;
+  } cases[] = {
+      {{1, 2, 3}, "A itself, on g"},
+      {{2, -3, -4}, "F of t = -1, on g"},
+      {{2, 2, 3}, "(R - A) . w = -1: off every plane of a whole t"},
+      {{6, 3, 3}, "(R - A) . w = 0: t = 0, F = A"},
+      {{11, 7, -10}, "outside the range"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(first_exercise_with_R(s, c.R)) << c.why;
+  EXPECT_TRUE(first_exercise_with_R(s, {10, 7, -10}));  // the first exercise of the listing
 }
 
 }  // namespace

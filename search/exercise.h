@@ -1,23 +1,15 @@
 // The plain records shared by the search, the dialogue and the worksheet tool.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "search/triple.h"
 
 namespace aufgaben {
 
-// Three doubles indexed 1 to 3, as the texts name the components (x1..x3, w1..w3).
-// Indices outside 1..3 are a programming error.
-struct Vector3 {
-  constexpr Vector3() = default;
-  constexpr Vector3(double c1, double c2, double c3) : components{c1, c2, c3} {}
-
-  constexpr double& operator[](int i) { return components[static_cast<std::size_t>(i - 1)]; }
-  constexpr double operator[](int i) const { return components[static_cast<std::size_t>(i - 1)]; }
-  friend constexpr bool operator==(const Vector3&, const Vector3&) = default;
-
-  std::array<double, 3> components{};
-};
+// Three doubles, as the texts name the components (x1..x3, w1..w3): every value the dialogue
+// shows is a whole number held in one.
+using Vector3 = Triple<double>;
 
 // The line g (anchor A, direction w) and the whole-number range lower..upper.
 // Default-constructed, it holds the built-in settings.

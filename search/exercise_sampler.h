@@ -7,27 +7,27 @@
 // Why a draw is uniform:
 // (1) D(t, k) = [L, U]^3 ∩ (Q - F) / k, and Q - F is a box around 0, so D(t, k') lies in D(t, k)
 //     when k' has the sign of k and |k'| >= |k|: D shrinks as |k| grows.
-// (2) The t of the foot-point range fall into blocks beta, and the k of each sign into the
-//     blocks [m*2^a, m*2^(a+1)) from the least |k| = m of that sign. For a block pair, the hull
-//     H of D(t, k0) over t in beta (k0 the first k of the block; the bounds of D are monotone in
-//     t, so the hull is the box of their extremes at the ends of beta) holds D(t, k) for every t
-//     in beta and k in the block, by (1).
+// (2) The t of the foot-point range fall into at most kTBlocks blocks beta, and the k of each
+//     sign into the blocks [m*r^a, m*r^(a+1)) from the least |k| = m of that sign, with the
+//     ratio r = kKBlockRatio. For a block pair, the hull H of D(t, k0) over t in beta (k0 the
+//     first k of the block; the bounds of D are monotone in t, so the hull is the box of their
+//     extremes at the ends of beta) holds D(t, k) for every t in beta and k in the block, by (1).
 // (3) A trial draws one of Z = sum over block pairs of |beta| * |block| * |H ∩ Lambda \ {0}|
 //     tuples (t, k, i), each equally likely, and takes u as the i-th point of H. Each candidate
 //     is the image of exactly one tuple, so a trial that lands on a candidate (u in D(t, k),
 //     t != 0) has chosen each candidate with the same chance 1/Z.
 // (4) It keeps the candidate only if it is the first with its R. Each R of the pool has exactly
 //     one first candidate, so every R is kept with the same chance 1/Z per trial.
-// Cost: by (1) the blocks of k overcount a t's candidates at most threefold (each block is
-// bounded by its first k, and the block before it is at least half as long, with every term at
-// least that large); the hulls over blocks of t add what D drifts within a block, which stays
-// small with 64 blocks of t. Each trial costs O(log^2) for the index, and O(sqrt(gcd(R - F)))
-// for a candidate, or O(1) where H is fat: then u comes from a rectangle of coordinates in the
-// reduced basis of Lambda, drawn until it lies in H, which draws uniformly from H as well.
-// Setting up counts O(log) points for at most 64 * 2 * 33 block pairs.
+// Cost: by (1) the blocks of k overcount a t's candidates at most (2r - 1)-fold, threefold for
+// r = 2: each block is bounded by its first k, and the block before it, at least 1/r as long,
+// has every term at least that large. The hulls over blocks of t add what D drifts within a
+// block, which stays small with kTBlocks blocks. Each trial costs O(log^2) for the index, and
+// O(gcd(R - F)^(1/4)) for the repeat test of a candidate, or O(1) for the index where H is fat:
+// then u comes from a rectangle of coordinates in the reduced basis of Lambda, drawn until it
+// lies in H, which draws uniformly from H as well. Setting up counts O(log) points for each of
+// at most kMaxBlockPairs block pairs, and keeps them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -35,8 +35,16 @@
 
 #include "search/exercise.h"
 #include "search/plane_lattice.h"
+#include "search/whole_setting.h"
 
 namespace aufgaben {
+
+// (2): the blocks of t, the growth of the blocks of k, and the table they make (33 blocks of
+// each sign reach every 32-bit k).
+inline constexpr int kTBlocks = 64;
+inline constexpr int kKBlockRatio = 2;
+inline constexpr int kKBlocksPerSign = 33;
+inline constexpr int kMaxBlockPairs = kTBlocks * 2 * kKBlocksPerSign;
 
 class ExerciseSampler {
  public:
@@ -53,33 +61,41 @@ class ExerciseSampler {
   // drawn exercise when that candidate is the first with its R. Needs proposal_size() > 0.
   struct Trial {
     bool candidate = false;
-    std::optional<std::array<std::int64_t, 3>> R;
+    std::optional<Point64> R;
   };
   Trial trial(std::mt19937_64& engine) const;
 
  private:
+  // One block of t and one of k, with the hull H of their directions and what drawing from it
+  // takes.
   struct BlockPair {
-    Int128 t_first;
-    Int128 t_count;
-    Int128 k_first;      // signed
-    Int128 k_count;      // the block runs k_first, k_first + sign, ...
+    Interval t;
+    Int128 k_first;  // signed; the block runs k_first, k_first + sign, ...
+    Int128 k_count;
+    Box hull;
+    BoxLines lines;      // the rows of H
     Int128 points;       // |H ∩ Lambda \ {0}|
     Int128 origin_rank;  // how many points of H come before 0; -1 when 0 is not in H
-    Box hull;
-    Int128 end;  // the running sum of the tuples up to and with this pair
     // Where H is fat: a rectangle of whole (x, y) whose points x*b1 + y*b2 cover H, small
     // enough (at most kFatRatio times the points of H) to draw from it by rejection.
     bool fat = false;
     Interval x, y;
+    Int128 end = 0;  // the running sum of the tuples up to and with this pair
+
+    Int128 tuples() const { return t.size() * k_count * points; }
   };
 
-  Parameters parameters_;
-  std::array<Int128, 3> A_{}, w_{};
-  Int128 L_ = 0, U_ = -1;
-  LineFamily rows_;
+  // The pair of `t_block` and the k block from `k_first`, or nothing when its hull holds no
+  // direction but 0.
+  std::optional<BlockPair> block_pair(const Interval& t_block, Int128 k_first,
+                                      Int128 k_count) const;
+  // The `index`-th direction of H \ {0}, or a uniform one where H is fat.
+  Whole3 direction(const BlockPair& pair, Int128 index, std::mt19937_64& engine) const;
+
+  WholeSetting setting_;
   ReducedBasis basis_;
-  int plane_i_ = 1, plane_j_ = 2;  // the coordinate plane where the basis is widest
-  Int128 plane_det_ = 1;
+  LineFamily rows_;
+  CoordinatePlane plane_;
   std::vector<BlockPair> pairs_;
   Int128 total_ = 0;
   Int128 t_values_ = 0;

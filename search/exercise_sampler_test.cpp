@@ -13,7 +13,7 @@
 namespace aufgaben {
 namespace {
 
-using Point = std::array<std::int64_t, 3>;
+using Point = Point64;
 
 // Every draw lies in the pool, every point of the pool is drawn, and equally often: a
 // chi-square test over the trials of many small settings.
@@ -74,10 +74,10 @@ TEST(ExerciseSampler, DrawsExactExercisesOnWideRanges) {
       const ExerciseSampler::Trial t = sampler.trial(engine);
       if (!t.R) continue;
       ++hits;
-      const std::optional<Exercise> e = first_exercise_with_R(p, *t.R);
+      const std::optional<Exercise> e = first_exercise_with_R(whole_setting(p), *t.R);
       ASSERT_TRUE(e) << p;
       EXPECT_TRUE(is_exact_exercise(p, *e)) << p << ": " << *e;
-      EXPECT_TRUE(is_first_with_its_R(p, *e)) << p << ": " << *e;
+      EXPECT_TRUE(is_first_with_its_R(whole_setting(p), *e)) << p << ": " << *e;
     }
     EXPECT_GT(hits, 20) << p;
   }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "search/plane_lattice.h"
 #include "search/whole_numbers.h"
+#include "search/whole_setting.h"
 
 // The search, derived. Whole numbers throughout: A and w as the program holds them (cut to 32
 // bits), L = lower, U = upper and the cube Q = [L, U]^3. An exercise is (t, u, k) with t, u1,
@@ -56,14 +58,18 @@
 //     which gives the exercise (t, u, k) by (2), a different one for each line and box; or it
 //     ends the box, at most twice per t. A stretch holds at most U - L + 1 lines (the rows are
 //     u2 in [L, U]; other families only when fewer). So for E exercises delivered and T values
-//     of t visited, and with log2(U - L + 2) >= 1,
-//         tries <= (E + 2T) * (2*log2(U - L + 2) + 3) <= 10 * (E + T + 1) * log2(U - L + 2),
-//     which is kTriesPerStep in exercise_search.h. The searches of (3) are O(log) per k.
+//     of t visited, and with log2(U - L + 2) >= 1, 2*log2(U - L + 2) + 3 <= 5*log2(U - L + 2):
+//         tries <= (E + 2T) * 5*log2(U - L + 2) <= 10 * (E + T + 1) * log2(U - L + 2).
+//     Without the zero direction, a search may also end on a line whose only point in the box
+//     is u = 0, which gives no exercise. u = 0 lies on one line of each family, so that happens
+//     at most once per box, twice per t, and
+//         tries <= (E + 4T) * 5*log2(U - L + 2) <= 10 * (E + 2T + 1) * log2(U - L + 2).
+//     Both are tries_bound in exercise_search.h. The searches of (3) are O(log) per k.
 //
-// (8) Exactness. A and w are 32-bit and the box bounds 33-bit; the lattice vectors stay within
-//     2^35 and every product below 2^103, so 128-bit integers never overflow. The points
-//     delivered lie in Q, where 64 bits suffice. u1 = 0 keeps the sign that the double
-//     arithmetic of ((-w2)*u2 - w3*u3) / w1 gives it, as the listing has always shown it.
+// (8) Exactness. A and w are 32-bit and the box bounds 33-bit, so search/plane_lattice.h's
+//     bounds hold and 128-bit integers never overflow. The points delivered lie in Q, where 64
+//     bits suffice. u1 = 0 keeps the sign that the double arithmetic of
+//     ((-w2)*u2 - w3*u3) / w1 gives it, as the listing has always shown it.
 
 namespace aufgaben {
 namespace {
@@ -71,50 +77,16 @@ namespace {
 constexpr int kMaxLines = 2048;
 constexpr int kLinesAdvantage = 4;
 
-// The parameters as whole numbers.
-struct Setting {
-  Whole3 A;
-  Whole3 w;
-  Int128 L = 0;
-  Int128 U = -1;
-};
-
-Setting whole_setting(const Parameters& p) {
-  Setting s;
-  for (int i = 1; i <= 3; ++i) {
-    s.A[i] = cut_to_int32(p.A[i]);
-    s.w[i] = cut_to_int32(p.w[i]);
-  }
-  s.L = p.lower;
-  s.U = p.upper;
-  return s;
-}
-
-Whole3 foot_point(const Setting& s, Int128 t) { return s.A + t * s.w; }
-
 // (1)
-Interval foot_point_ts(const Setting& s) {
+Interval foot_point_ts(const WholeSetting& s) {
   if (s.w[1] == 0 || s.L > s.U) return {};
   Interval ts{s.L, s.U};
   for (int i = 1; i <= 3; ++i) ts = ts & solve_linear(s.w[i], s.L - s.A[i], s.U - s.A[i]);
   return ts;
 }
 
-// (2) k+ and k-, where the range holds them.
-struct NearestKs {
-  std::array<Int128, 2> k{};
-  int count = 0;
-};
-
-NearestKs nearest_ks(const Setting& s) {
-  NearestKs near;
-  if (std::max<Int128>(s.L, 1) <= s.U) near.k[near.count++] = std::max<Int128>(s.L, 1);
-  if (std::min<Int128>(s.U, -1) >= s.L) near.k[near.count++] = std::min<Int128>(s.U, -1);
-  return near;
-}
-
 // (3) phi_k(t), for the box of |k|*u.
-Int128 infeasibility(const Setting& s, Int128 k, Int128 t) {
+Int128 infeasibility(const WholeSetting& s, Int128 k, Int128 t) {
   const Int128 a = k < 0 ? -k : k;
   Int128 gap = -kBeyondEveryValue, min_dot = 0, max_dot = 0;
   for (int i = 1; i <= 3; ++i) {
@@ -130,7 +102,7 @@ Int128 infeasibility(const Setting& s, Int128 k, Int128 t) {
 }
 
 // (3) T_k within `ts`.
-Interval feasible_ts(const Setting& s, Int128 k, const Interval& ts) {
+Interval feasible_ts(const WholeSetting& s, Int128 k, const Interval& ts) {
   auto phi = [&](Int128 t) { return infeasibility(s, k, t); };
   // A ternary search towards the minimum, stopping at the first t with phi(t) <= 0.
   Int128 lo = ts.lo, hi = ts.hi;
@@ -180,8 +152,28 @@ Interval feasible_ts(const Setting& s, Int128 k, const Interval& ts) {
   return {first_lo, last_lo};
 }
 
-// (2) D(t, k) for the foot point F.
-Box direction_box(const Setting& s, const Whole3& F, Int128 k) {
+// (2), (3) One sign of k: its nearest k and the t for which its boxes may hold directions.
+struct Side {
+  Int128 k;
+  Interval ts;
+};
+
+// k+ and k-, where the range holds them.
+SmallList<Side, 2> sides(const WholeSetting& s, const Interval& ts) {
+  SmallList<Side, 2> found;
+  if (std::max<Int128>(s.L, 1) <= s.U) found.push_back({std::max<Int128>(s.L, 1), {}});
+  if (std::min<Int128>(s.U, -1) >= s.L) found.push_back({std::min<Int128>(s.U, -1), {}});
+  for (Side& side : found) side.ts = feasible_ts(s, side.k, ts);
+  return found;
+}
+
+// (2) D(t, k) for the foot point F, with the rows that meet it.
+struct DirectionBox {
+  Box box;
+  BoxLines rows;
+};
+
+Box direction_box(const WholeSetting& s, const Whole3& F, Int128 k) {
   assert(k != 0);
   Box box;
   for (int i = 1; i <= 3; ++i) {
@@ -196,14 +188,14 @@ struct DirectionLattice {
   std::vector<LineFamily> sparse;  // each with v2 > 0
 };
 
-DirectionLattice direction_lattice(const Setting& s) {
+DirectionLattice direction_lattice(const WholeSetting& s) {
   assert(s.w[1] != 0);
   const ReducedBasis basis = plane_lattice_basis(s.w);
   DirectionLattice lattice;
   lattice.rows = row_family(basis, s.w);
 
-  std::vector<Whole3> directions = {basis.b1, basis.b2, primitive({{s.w[2], -s.w[1], 0}})};
-  if (s.w[2] != 0 || s.w[3] != 0) directions.push_back(primitive({{0, s.w[3], -s.w[2]}}));
+  std::vector<Whole3> directions = {basis.b1, basis.b2, primitive({s.w[2], -s.w[1], 0})};
+  if (s.w[2] != 0 || s.w[3] != 0) directions.push_back(primitive({0, s.w[3], -s.w[2]}));
   for (Whole3 v : directions) {
     if (v[2] == 0) continue;  // that is the family of rows
     if (v[2] < 0) v = Int128{-1} * v;
@@ -215,28 +207,27 @@ DirectionLattice direction_lattice(const Setting& s) {
 // (2), (8) Hands the exercises of one direction to the visitor.
 class Delivery {
  public:
-  Delivery(const Setting& s, ExerciseVisitor& visitor, SearchCounters& counters,
+  Delivery(const WholeSetting& s, ExerciseVisitor& visitor, SearchCounters& counters,
            bool zero_direction)
-      : visitor_(visitor), counters_(counters), zero_direction_(zero_direction) {
-    L_ = static_cast<std::int64_t>(s.L);
-    U_ = static_cast<std::int64_t>(s.U);
-    for (int i = 1; i <= 3; ++i) w_[i] = static_cast<double>(static_cast<std::int64_t>(s.w[i]));
-  }
+      : visitor_(visitor),
+        counters_(counters),
+        zero_direction_(zero_direction),
+        L_(static_cast<std::int64_t>(s.L)),
+        U_(static_cast<std::int64_t>(s.U)),
+        w_(as_vector3(s.w)) {}
 
   void set_foot_point(Int128 t, const Whole3& F) {
     exercise_.t = static_cast<double>(static_cast<std::int64_t>(t));
-    for (int i = 1; i <= 3; ++i) {
-      F_[i - 1] = static_cast<std::int64_t>(F[i]);
-      exercise_.F[i] = static_cast<double>(F_[i - 1]);
-    }
+    F_ = convert<std::int64_t>(F);
+    exercise_.F = as_vector3(F);
   }
 
   // Every exercise with direction u: the k != 0 of K(t, u). Returns false when the visitor
   // ends the search.
-  bool deliver(const std::array<std::int64_t, 3>& u) {
-    if (!zero_direction_ && u[0] == 0 && u[1] == 0 && u[2] == 0) return true;
+  bool deliver(const Point64& u) {
+    if (!zero_direction_ && u == Point64{}) return true;
     std::int64_t k_lo = L_, k_hi = U_;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i <= 3; ++i) {
       const std::int64_t F = F_[i];
       if (u[i] > 0) {
         k_lo = std::max(k_lo, ceil_div<std::int64_t>(L_ - F, u[i]));
@@ -247,8 +238,8 @@ class Delivery {
       }
     }
     Exercise& e = exercise_;
-    const double u2 = static_cast<double>(u[1]), u3 = static_cast<double>(u[2]);
-    e.u = Vector3(u[0] != 0 ? static_cast<double>(u[0]) : ((-w_[2]) * u2 - w_[3] * u3) / w_[1], u2,
+    const double u2 = static_cast<double>(u[2]), u3 = static_cast<double>(u[3]);
+    e.u = Vector3(u[1] != 0 ? static_cast<double>(u[1]) : ((-w_[2]) * u2 - w_[3] * u3) / w_[1], u2,
                   u3);
     for (std::int64_t k = k_lo; k <= k_hi; ++k) {
       if (k == 0) continue;
@@ -265,109 +256,93 @@ class Delivery {
   ExerciseVisitor& visitor_;
   SearchCounters& counters_;
   bool zero_direction_;
-  std::int64_t L_ = 0, U_ = 0;
-  std::array<std::int64_t, 3> F_{};
+  std::int64_t L_, U_;
   Vector3 w_;
+  Point64 F_;
   Exercise exercise_;
 };
 
-std::array<std::int64_t, 3> narrow(const Whole3& u) {
-  return {static_cast<std::int64_t>(u[1]), static_cast<std::int64_t>(u[2]),
-          static_cast<std::int64_t>(u[3])};
-}
-
-// The n of one line held by either of two intervals, as one or two runs in ascending n.
-int merge_runs(std::array<Interval, 2>& runs, int count) {
-  if (count < 2) return count;
-  if (runs[1].lo < runs[0].lo) std::swap(runs[0], runs[1]);
-  if (runs[1].lo > runs[0].hi + 1) return 2;
-  runs[0].hi = std::max(runs[0].hi, runs[1].hi);
-  return 1;
+// Delivers the points n = run.lo .. run.hi of line `lambda` of `family`, in ascending n.
+bool deliver_run(const LineFamily& family, Int128 lambda, const Interval& run, Delivery& delivery) {
+  const Point64 step = convert<std::int64_t>(family.v);
+  Point64 u = convert<std::int64_t>(lambda * family.c + run.lo * family.v);
+  for (Int128 n = run.lo; n <= run.hi; ++n) {
+    if (!delivery.deliver(u)) return false;
+    u = u + step;
+  }
+  return true;
 }
 
 // (5) The directions of the boxes row by row.
-bool directions_by_rows(const LineFamily& rows, const std::vector<Box>& boxes, Delivery& delivery,
-                        std::uint64_t& tries) {
-  std::array<std::optional<BoxLines>, 2> lines;
+bool directions_by_rows(const LineFamily& rows, const SmallList<DirectionBox, 2>& boxes,
+                        Delivery& delivery, std::uint64_t& tries) {
   std::array<std::optional<Int128>, 2> next;
   for (std::size_t b = 0; b < boxes.size(); ++b) {
-    lines[b].emplace(rows, boxes[b]);
-    next[b] = lines[b]->next_line_with_points(lines[b]->lines().lo, tries);
+    next[b] = boxes[b].rows.next_line_with_points(boxes[b].rows.lines().lo, tries);
   }
   while (next[0] || next[1]) {
     const Int128 row = next[0] && next[1] ? std::min(*next[0], *next[1])
                        : next[0]          ? *next[0]
                                           : *next[1];
-    std::array<Interval, 2> runs;
-    int count = 0;
-    for (std::size_t b = 0; b < 2; ++b) {
-      if (next[b] == row) runs[static_cast<std::size_t>(count++)] = lines[b]->on_line(row);
+    IntervalUnion runs;
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+      if (next[b] == row) runs.add(boxes[b].rows.on_line(row));
     }
-    count = merge_runs(runs, count);
-    const std::array<std::int64_t, 3> step = narrow(rows.v);
-    for (int r = 0; r < count; ++r) {
-      const Interval& run = runs[static_cast<std::size_t>(r)];
-      std::array<std::int64_t, 3> u = narrow(row * rows.c + run.lo * rows.v);
-      for (Int128 n = run.lo; n <= run.hi; ++n) {
-        if (!delivery.deliver(u)) return false;
-        for (int i = 0; i < 3; ++i) u[i] += step[i];
-      }
+    for (const Interval& run : runs) {
+      if (!deliver_run(rows, row, run, delivery)) return false;
     }
-    for (std::size_t b = 0; b < 2; ++b) {
-      if (next[b] == row) next[b] = lines[b]->next_line_with_points(row + 1, tries);
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+      if (next[b] == row) next[b] = boxes[b].rows.next_line_with_points(row + 1, tries);
     }
   }
   return true;
 }
 
-// (6) The directions of the boxes along the lines of `family`, merged in (u2, u3) order.
-bool directions_by_lines(const LineFamily& family, const std::vector<Box>& boxes,
-                         Delivery& delivery, std::uint64_t& tries) {
+// (6) A family with few lines through the boxes, and each box's lines in it.
+struct SparseLines {
+  const LineFamily* family = nullptr;
+  SmallList<BoxLines, 2> lines;
+};
+
+// (6) The directions of the boxes along the lines of `sparse`, merged in (u2, u3) order.
+bool directions_by_lines(const SparseLines& sparse, Delivery& delivery, std::uint64_t& tries) {
+  const LineFamily& family = *sparse.family;
+  // Each box's lines with points, in ascending lambda; merged, a line of both boxes is one
+  // union of runs.
   struct Line {
     Int128 lambda;
     Interval n;
   };
-  std::array<std::vector<Line>, 2> found;
-  for (std::size_t b = 0; b < boxes.size(); ++b) {
-    const BoxLines lines(family, boxes[b]);
+  std::vector<Line> found;
+  for (const BoxLines& lines : sparse.lines) {
+    const auto middle = static_cast<std::ptrdiff_t>(found.size());
     for (auto next = lines.next_line_with_points(lines.lines().lo, tries); next;
          next = lines.next_line_with_points(*next + 1, tries)) {
-      found[b].push_back({*next, lines.on_line(*next)});
+      found.push_back({*next, lines.on_line(*next)});
     }
+    std::inplace_merge(found.begin(), found.begin() + middle, found.end(),
+                       [](const Line& a, const Line& b) { return a.lambda < b.lambda; });
   }
   // The runs still to deliver: the next point u and how many follow it.
   struct Run {
-    std::array<std::int64_t, 3> u;
+    Point64 u;
     Int128 left;
   };
   std::vector<Run> runs;
-  auto add = [&](Int128 lambda, std::array<Interval, 2> intervals, int count) {
-    count = merge_runs(intervals, count);
-    for (int r = 0; r < count; ++r) {
-      const Interval& n = intervals[static_cast<std::size_t>(r)];
-      runs.push_back({narrow(lambda * family.c + n.lo * family.v), n.hi - n.lo});
-    }
-  };
-  // Both boxes list their lines in ascending lambda; a line of both is one set of runs.
-  for (std::size_t i = 0, j = 0; i < found[0].size() || j < found[1].size();) {
-    if (j == found[1].size() || (i < found[0].size() && found[0][i].lambda < found[1][j].lambda)) {
-      add(found[0][i].lambda, {found[0][i].n}, 1);
-      ++i;
-    } else if (i == found[0].size() || found[1][j].lambda < found[0][i].lambda) {
-      add(found[1][j].lambda, {found[1][j].n}, 1);
-      ++j;
-    } else {
-      add(found[0][i].lambda, {found[0][i].n, found[1][j].n}, 2);
-      ++i;
-      ++j;
+  for (std::size_t i = 0; i < found.size();) {
+    const Int128 lambda = found[i].lambda;
+    IntervalUnion ns;
+    for (; i < found.size() && found[i].lambda == lambda; ++i) ns.add(found[i].n);
+    for (const Interval& n : ns) {
+      runs.push_back({convert<std::int64_t>(lambda * family.c + n.lo * family.v), n.hi - n.lo});
     }
   }
   // std heaps put the largest first: order by the reverse of (u2, u3).
   auto later = [](const Run& a, const Run& b) {
-    return a.u[1] != b.u[1] ? a.u[1] > b.u[1] : a.u[2] > b.u[2];
+    return a.u[2] != b.u[2] ? a.u[2] > b.u[2] : a.u[3] > b.u[3];
   };
   std::make_heap(runs.begin(), runs.end(), later);
-  const std::array<std::int64_t, 3> step = narrow(family.v);
+  const Point64 step = convert<std::int64_t>(family.v);
   while (!runs.empty()) {
     std::pop_heap(runs.begin(), runs.end(), later);
     Run& run = runs.back();
@@ -376,7 +351,7 @@ bool directions_by_lines(const LineFamily& family, const std::vector<Box>& boxes
       runs.pop_back();
     } else {
       --run.left;
-      for (int i = 0; i < 3; ++i) run.u[i] += step[i];
+      run.u = run.u + step;
       std::push_heap(runs.begin(), runs.end(), later);
     }
   }
@@ -384,82 +359,71 @@ bool directions_by_lines(const LineFamily& family, const std::vector<Box>& boxes
 }
 
 // (6) The family whose lines are fewest, when they are few enough to merge and fewer than
-// the rows by kLinesAdvantage.
-const LineFamily* sparse_family(const DirectionLattice& lattice, const std::vector<Box>& boxes) {
+// the rows by kLinesAdvantage; no family otherwise.
+SparseLines sparse_lines(const DirectionLattice& lattice, const SmallList<DirectionBox, 2>& boxes) {
+  SparseLines best;
   Int128 rows = 0;
-  for (const Box& box : boxes) rows += BoxLines(lattice.rows, box).lines().size();
-  if (rows <= kLinesAdvantage) return nullptr;  // no family could have fewer lines enough
-  const LineFamily* best = nullptr;
+  for (const DirectionBox& box : boxes) rows += box.rows.lines().size();
+  if (rows <= kLinesAdvantage) return best;  // no family could have fewer lines enough
   Int128 fewest = kMaxLines + 1;
   for (const LineFamily& family : lattice.sparse) {
+    SparseLines candidate{&family, {}};
     Int128 lines = 0;
-    for (const Box& box : boxes) lines += BoxLines(family, box).lines().size();
+    for (const DirectionBox& box : boxes) {
+      candidate.lines.push_back(BoxLines(family, box.box));
+      lines += candidate.lines.back().lines().size();
+    }
     if (lines < fewest && lines * kLinesAdvantage < rows) {
-      best = &family;
+      best = candidate;
       fewest = lines;
     }
   }
   return best;
 }
 
-// Up to two disjoint intervals in ascending order, merged where they overlap or touch.
-struct IntervalUnion {
-  std::array<Interval, 2> parts;
-  int size = 0;
-
-  void add(const Interval& in) {
-    if (in.empty()) return;
-    for (int i = 0; i < size; ++i) {
-      Interval& p = parts[static_cast<std::size_t>(i)];
-      if (in.lo <= p.hi + 1 && p.lo <= in.hi + 1) {
-        p = {std::min(p.lo, in.lo), std::max(p.hi, in.hi)};
-        return;
-      }
-    }
-    parts[static_cast<std::size_t>(size++)] = in;
-    if (size == 2 && parts[1].lo < parts[0].lo) std::swap(parts[0], parts[1]);
-  }
-};
-
 }  // namespace
+
+std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& counters,
+                          bool zero_direction) {
+  const double width =
+      static_cast<double>(parameters.upper) - static_cast<double>(parameters.lower) + 2;
+  const std::uint64_t steps = counters.exercises + (zero_direction ? 1 : 2) * counters.t_values + 1;
+  return static_cast<std::uint64_t>(kTriesPerStep * static_cast<double>(steps) *
+                                    std::log2(std::max(width, 2.0)));
+}
 
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
                       SearchCounters* counters, bool zero_direction) {
   SearchCounters own;
   SearchCounters& count = counters != nullptr ? *counters : own;
-  const Setting s = whole_setting(parameters);
+  const WholeSetting s = whole_setting(parameters);
   const Interval ts = foot_point_ts(s);
   if (ts.empty()) return;
-  const NearestKs near = nearest_ks(s);
-  std::array<Interval, 2> t_feasible;
+  const SmallList<Side, 2> both_sides = sides(s, ts);
   IntervalUnion t_values;
-  for (int b = 0; b < near.count; ++b) {
-    t_feasible[static_cast<std::size_t>(b)] =
-        feasible_ts(s, near.k[static_cast<std::size_t>(b)], ts);
-    t_values.add(t_feasible[static_cast<std::size_t>(b)]);
-  }
-  if (t_values.size == 0) return;
+  for (const Side& side : both_sides) t_values.add(side.ts);
+  if (t_values.size() == 0) return;
 
   const DirectionLattice lattice = direction_lattice(s);
   Delivery delivery(s, visitor, count, zero_direction);
-  std::vector<Box> boxes;
-  for (int part = 0; part < t_values.size; ++part) {
-    const Interval& t_part = t_values.parts[static_cast<std::size_t>(part)];
+  for (const Interval& t_part : t_values) {
     for (Int128 t = t_part.lo; t <= t_part.hi; ++t) {
       if (t == 0) continue;
       ++count.t_values;
-      const Whole3 F = foot_point(s, t);
-      boxes.clear();
-      for (int b = 0; b < near.count; ++b) {
-        if (!t_feasible[static_cast<std::size_t>(b)].contains(t)) continue;
-        const Box box = direction_box(s, F, near.k[static_cast<std::size_t>(b)]);
-        if (!BoxLines(lattice.rows, box).lines().empty()) boxes.push_back(box);
+      const Whole3 F = s.foot_point(t);
+      // One box per sign of k, so at most two.
+      SmallList<DirectionBox, 2> boxes;
+      for (const Side& side : both_sides) {
+        if (!side.ts.contains(t)) continue;
+        const Box box = direction_box(s, F, side.k);
+        BoxLines rows(lattice.rows, box);
+        if (!rows.lines().empty()) boxes.push_back({box, rows});
       }
-      if (boxes.empty()) continue;
+      if (boxes.size() == 0) continue;
       delivery.set_foot_point(t, F);
-      const LineFamily* sparse = sparse_family(lattice, boxes);
-      const bool go_on = sparse != nullptr
-                             ? directions_by_lines(*sparse, boxes, delivery, count.tries)
+      const SparseLines sparse = sparse_lines(lattice, boxes);
+      const bool go_on = sparse.family != nullptr
+                             ? directions_by_lines(sparse, delivery, count.tries)
                              : directions_by_rows(lattice.rows, boxes, delivery, count.tries);
       if (!go_on) return;
     }

@@ -24,9 +24,12 @@ struct SearchCounters {
   std::uint64_t tries = 0;      // counts of lattice points on a line or a stretch of lines
 };
 
-// The bound the search keeps: tries <= kTriesPerStep * (exercises + t_values + 1) *
-// log2(upper - lower + 2).
+// The bound the search keeps (search/exercise_search.cpp derives it): tries <= kTriesPerStep *
+// (exercises + t_values + 1) * log2(upper - lower + 2), and with t_values counted twice where
+// the zero direction is left out.
 inline constexpr int kTriesPerStep = 10;
+std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& counters,
+                          bool zero_direction);
 
 // Hands every exercise of `parameters` to `visitor` the moment it is found, in ascending
 // order of (t, u2, u3, k): t != 0, k != 0, and t, u1, u2, u3, k, F and R all whole numbers in
@@ -37,7 +40,7 @@ inline constexpr int kTriesPerStep = 10;
 // to skip the t that cannot have directions. Memory: constant (at most 2048 lines are merged).
 // `counters`, when given, receives what the search did. Without `zero_direction` the candidates
 // with u = 0 (R = F, one for each k) are left out, so that the work follows the exercises that
-// have a perpendicular.
+// have a perpendicular; the bound on tries then still holds with t counted twice.
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
                       SearchCounters* counters = nullptr, bool zero_direction = true);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -39,7 +41,7 @@ void expect_sound(const Parameters& p, const std::vector<Exercise>& found,
       ASSERT_LT(search_order(found[i - 1]), search_order(found[i])) << p;
     }
   }
-  EXPECT_LE(counters.tries, tries_allowed(p, counters)) << p;
+  EXPECT_LE(counters.tries, tries_bound(p, counters, true)) << p;
 }
 
 TEST(ExerciseSearch, BuiltInSettings) {
@@ -151,7 +153,16 @@ TEST(ExerciseSearch, AgreesWithTheLiteralEnumeration) {
     const std::vector<Exercise> found =
         exercises_of(p, std::numeric_limits<std::size_t>::max(), &counters);
     expect_same_sequence(p, expected, found);
-    EXPECT_LE(counters.tries, tries_allowed(p, counters)) << p;
+    EXPECT_LE(counters.tries, tries_bound(p, counters, true)) << p;
+    // Without the zero direction: the same but for u = 0, within its own bound.
+    std::vector<Exercise> with_perpendicular;
+    std::copy_if(expected.begin(), expected.end(), std::back_inserter(with_perpendicular),
+                 [](const Exercise& e) { return e.R != e.F; });
+    SearchCounters without_zero;
+    expect_same_sequence(
+        p, with_perpendicular,
+        exercises_of(p, std::numeric_limits<std::size_t>::max(), &without_zero, false));
+    EXPECT_LE(without_zero.tries, tries_bound(p, without_zero, false)) << p;
     if (HasFailure()) return;
     total += expected.size();
     non_empty += !expected.empty();

@@ -127,6 +127,19 @@ std::vector<PrimePower> prime_factors(Int128 value) {
   return powers;
 }
 
+void split_square(Int128 value, Int128& factor, Int128& radicand) {
+  factor = 1;
+  radicand = 1;
+  if (value == 0) {
+    factor = 0;
+    return;
+  }
+  for (const PrimePower& power : prime_factors(value)) {
+    for (int e = 0; e < power.exponent / 2; ++e) factor *= power.prime;
+    if (power.exponent % 2 == 1) radicand *= power.prime;
+  }
+}
+
 std::vector<Int128> divisors(Int128 n) {
   std::vector<Int128> all{1};
   for (const PrimePower& power : prime_factors(n)) {

@@ -25,4 +25,8 @@ std::vector<PrimePower> prime_factors(Int128 n);
 // Every positive divisor of 1 <= n < 2^67, ascending.
 std::vector<Int128> divisors(Int128 n);
 
+// Splits 0 <= value < 2^67 into factor^2 * radicand with a square-free radicand (factor = 0
+// and radicand = 1 for 0): the simplified root sqrt(value) = factor * sqrt(radicand).
+void split_square(Int128 value, Int128& factor, Int128& radicand);
+
 }  // namespace aufgaben

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "search/search_testing.h"
-#include "search/worked_solution.h"
 
 namespace aufgaben {
 namespace {
@@ -37,7 +36,7 @@ TEST(Factorisation, PrimeFactorsAndDivisors) {
 }
 
 // Values built as factor^2 * radicand from known primes, up to the largest |R - F|^2.
-TEST(WorkedSolution, SplitsSquaresOfEverySize) {
+TEST(Factorisation, SplitsSquaresOfEverySize) {
   const Int128 p = 4294967291;  // the largest prime below 2^32
   const Int128 q = 2147483647;  // 2^31 - 1
   const Int128 r = 65521;       // the largest prime below 2^16

@@ -42,6 +42,31 @@ Int128 compare_at(const Bound& p, const Bound& q, Int128 x) {
   return (p.a + p.b * x) * q.d - (q.a + q.b * x) * p.d;
 }
 
+// Rounds of floor_sum for 0 <= a, b < m in the word type T: each counts the lattice points
+// under the line y = (a*x + b) / m by swapping the axes, so that the sum over x becomes one over
+// y with the roles of a and m exchanged, as in Euclid's algorithm. Returns true when the sum is
+// complete; with `until_small`, false as soon as every number fits 62 bits.
+template <typename T>
+bool euclid_rounds(T& n, T& m, T& a, T& b, Int128& sum, bool until_small) {
+  constexpr Int128 kSmall = Int128{1} << 62;
+  while (!until_small || !(a < kSmall && n < kSmall && m < kSmall && a * n + b < kSmall)) {
+    if (a >= m) {
+      sum += Int128{n} * Int128{n - 1} / 2 * Int128{a / m};
+      a %= m;
+    }
+    if (b >= m) {
+      sum += Int128{n} * Int128{b / m};
+      b %= m;
+    }
+    const T y_max = a * n + b;
+    if (y_max < m) return true;
+    n = y_max / m;
+    b = y_max % m;
+    std::swap(m, a);
+  }
+  return false;
+}
+
 // Reduces a basis (a, b) of a rank-2 lattice with components up to 2^40.
 ReducedBasis reduce_basis(Whole3 a, Whole3 b) {
   if (dot(a, a) > dot(b, b)) std::swap(a, b);
@@ -60,17 +85,8 @@ ReducedBasis reduce_basis(Whole3 a, Whole3 b) {
 Whole3 primitive(const Whole3& v) {
   const Int128 g = gcd(gcd(v[1], v[2]), v[3]);
   assert(g != 0);
-  return {{v[1] / g, v[2] / g, v[3] / g}};
+  return {v[1] / g, v[2] / g, v[3] / g};
 }
-
-Whole3 operator+(const Whole3& a, const Whole3& b) {
-  return {{a[1] + b[1], a[2] + b[2], a[3] + b[3]}};
-}
-Whole3 operator-(const Whole3& a, const Whole3& b) {
-  return {{a[1] - b[1], a[2] - b[2], a[3] - b[3]}};
-}
-Whole3 operator*(Int128 s, const Whole3& a) { return {{s * a[1], s * a[2], s * a[3]}}; }
-Int128 dot(const Whole3& a, const Whole3& b) { return a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
 
 Interval solve_linear(Int128 a, Int128 lo, Int128 hi) {
   if (a == 0) {
@@ -82,36 +98,42 @@ Interval solve_linear(Int128 a, Int128 lo, Int128 hi) {
 
 ReducedBasis plane_lattice_basis(const Whole3& w) {
   assert(!(w == Whole3{}));
-  if (w[1] == 0 && w[2] == 0) return {{{1, 0, 0}}, {{0, 1, 0}}};
+  if (w[1] == 0 && w[2] == 0) return {{1, 0, 0}, {0, 1, 0}};
   const Whole3 n = primitive(w);
   // p spans the directions with u3 = 0. The u3 of the lattice are the multiples of
   // g12 = gcd(n1, n2) (n is primitive, so gcd(g12, n3) = 1), and n1*x + n2*y = g12 gives the
   // direction q = (-n3*x, -n3*y, g12) with that u3.
   const Int128 g12 = gcd(n[1], n[2]);
-  const Whole3 p{{n[2] / g12, -n[1] / g12, 0}};
+  const Whole3 p{n[2] / g12, -n[1] / g12, 0};
   Int128 x = 0, y = 0;
   extended_gcd(n[1], n[2], x, y);
-  Whole3 q{{-n[3] * x, -n[3] * y, g12}};
+  Whole3 q{-n[3] * x, -n[3] * y, g12};
   // Shorten q along p first, so that the reduction works on small numbers.
   q = q - round_div(dot(p, q), dot(p, p)) * p;
   return reduce_basis(p, q);
 }
 
-LineFamily line_family(const ReducedBasis& basis, const Whole3& v) {
-  // v = alpha*b1 + beta*b2, read off in the coordinate plane where the basis is widest.
-  Int128 best = 0, alpha = 0, beta = 0;
+CoordinatePlane widest_plane(const ReducedBasis& basis) {
+  CoordinatePlane widest;
   for (int i = 1; i <= 3; ++i) {
     const int j = i % 3 + 1;
     const Int128 det = basis.b1[i] * basis.b2[j] - basis.b1[j] * basis.b2[i];
-    if ((det < 0 ? -det : det) > (best < 0 ? -best : best)) {
-      best = det;
-      alpha = v[i] * basis.b2[j] - v[j] * basis.b2[i];
-      beta = basis.b1[i] * v[j] - basis.b1[j] * v[i];
+    if ((det < 0 ? -det : det) > (widest.det < 0 ? -widest.det : widest.det)) {
+      widest = {i, j, det};
     }
   }
-  assert(best != 0 && alpha % best == 0 && beta % best == 0);
-  alpha /= best;
-  beta /= best;
+  assert(widest.det != 0);
+  return widest;
+}
+
+LineFamily line_family(const ReducedBasis& basis, const Whole3& v) {
+  // v = alpha*b1 + beta*b2, read off in the coordinate plane where the basis is widest.
+  const auto [i, j, det] = widest_plane(basis);
+  Int128 alpha = v[i] * basis.b2[j] - v[j] * basis.b2[i];
+  Int128 beta = basis.b1[i] * v[j] - basis.b1[j] * v[i];
+  assert(alpha % det == 0 && beta % det == 0);
+  alpha /= det;
+  beta /= det;
   assert(gcd(alpha, beta) == 1);
   // alpha*x + beta*y = 1 makes (c, v) with c = -y*b1 + x*b2 a basis: its determinant is -1.
   Int128 x = 0, y = 0;
@@ -123,7 +145,7 @@ LineFamily line_family(const ReducedBasis& basis, const Whole3& v) {
 
 LineFamily row_family(const ReducedBasis& basis, const Whole3& w) {
   assert(w[1] != 0);
-  Whole3 v = primitive({{w[3], 0, -w[1]}});
+  Whole3 v = primitive({w[3], 0, -w[1]});
   if (v[3] < 0) v = Int128{-1} * v;
   LineFamily rows = line_family(basis, v);
   if (rows.c[2] < 0) rows.c = Int128{-1} * rows.c;
@@ -139,42 +161,12 @@ Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b) {
   sum += qa * (n * (n - 1) / 2) + qb * n;
   a -= qa * m;
   b -= qb * m;
-  // Count the lattice points under the line y = (a*x + b) / m by swapping the axes: the sum
-  // over x becomes one over y with the roles of a and m exchanged, as in Euclid's algorithm.
-  // Every number here is now non-negative; once they are below 2^62, the rest fits 64 bits:
-  // each round's y_max stays below the last one's plus m.
-  constexpr Int128 kSmall = Int128{1} << 62;
-  while (!(a < kSmall && n < kSmall && m < kSmall && a * n + b < kSmall)) {
-    if (a >= m) {
-      sum += (n * (n - 1) / 2) * (a / m);
-      a %= m;
-    }
-    if (b >= m) {
-      sum += n * (b / m);
-      b %= m;
-    }
-    const Int128 y_max = a * n + b;
-    if (y_max < m) return sum;
-    n = y_max / m;
-    b = y_max % m;
-    std::swap(m, a);
-  }
-  std::uint64_t n64 = static_cast<std::uint64_t>(n), m64 = static_cast<std::uint64_t>(m);
-  std::uint64_t a64 = static_cast<std::uint64_t>(a), b64 = static_cast<std::uint64_t>(b);
-  while (true) {
-    if (a64 >= m64) {
-      sum += Int128{n64} * (n64 - 1) / 2 * (a64 / m64);
-      a64 %= m64;
-    }
-    if (b64 >= m64) {
-      sum += Int128{n64} * (b64 / m64);
-      b64 %= m64;
-    }
-    const std::uint64_t y_max = a64 * n64 + b64;
-    if (y_max < m64) break;
-    n64 = y_max / m64;
-    b64 = y_max % m64;
-    std::swap(m64, a64);
+  // Every number is now non-negative. The 128-bit rounds run until they fit 62 bits, and the
+  // rest in 64-bit words: each round's y_max stays below the last one's plus m.
+  if (!euclid_rounds(n, m, a, b, sum, true)) {
+    auto n64 = static_cast<std::uint64_t>(n), m64 = static_cast<std::uint64_t>(m);
+    auto a64 = static_cast<std::uint64_t>(a), b64 = static_cast<std::uint64_t>(b);
+    euclid_rounds(n64, m64, a64, b64, sum, false);
   }
   assert(is_moderate(sum));
   return sum;

@@ -11,33 +11,30 @@
 // and the first line at or after lambda0 that holds a point follows by doubling and halving a
 // stretch until it is one line long, in at most 2*log2(lines + 1) + 3 such counts.
 //
-// Everything is exact. The box bounds are 33-bit numbers, the components of c and v at most
-// 2^34 and the line numbers at most 2^34 in magnitude, so every intermediate value stays below
-// 2^103 and fits the 128-bit integers.
+// Everything is exact, and these are the bounds that the search, the sampler and
+// search/whole_numbers.h rely on. For w with 32-bit components the area of a mesh of Lambda is
+// |w| / gcd(w) < 2^32. The reduced basis has |b1| <= |b2| and |b1| * |b2| <= 2/sqrt(3) times
+// that area, and every family's c is shortened along v to within |v| / 2 of the shortest, so
+// the components of b1, b2, c and v stay below 2^34. Box bounds are 33-bit numbers (the range
+// and the box of one t and k), so a point of a box has |u| < 2^34, and the number of its line,
+// |u x v| / area, stays below 2^34 for every family the search uses (the rows, b1, b2, and the
+// primitive directions with u3 or u1 constant). So every bound (a + b*lambda) / d below has
+// |a|, |b|, |d| < 2^68, every product formed from them stays below 2^103, and 128-bit integers
+// never overflow.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "search/small_list.h"
 #include "search/whole_numbers.h"
+#include "search/whole_setting.h"
 
 namespace aufgaben {
 
-// Three whole numbers indexed 1 to 3, like Vector3.
-struct Whole3 {
-  constexpr Int128& operator[](int i) { return components[static_cast<std::size_t>(i - 1)]; }
-  constexpr Int128 operator[](int i) const { return components[static_cast<std::size_t>(i - 1)]; }
-  friend constexpr bool operator==(const Whole3&, const Whole3&) = default;
-
-  std::array<Int128, 3> components{};
-};
-
-Whole3 operator+(const Whole3& a, const Whole3& b);
-Whole3 operator-(const Whole3& a, const Whole3& b);
-Whole3 operator*(Int128 s, const Whole3& a);
-Int128 dot(const Whole3& a, const Whole3& b);
 // v divided by the gcd of its components; v != 0.
 Whole3 primitive(const Whole3& v);
 
@@ -55,8 +52,41 @@ struct Interval {
   friend bool operator==(const Interval&, const Interval&) = default;
 };
 
+// The union of at most two intervals, as disjoint intervals in ascending order; intervals that
+// overlap or touch are merged, empty ones left out.
+class IntervalUnion {
+ public:
+  void add(const Interval& in) {
+    if (in.empty()) return;
+    for (Interval& part : parts_) {
+      if (in.lo <= part.hi + 1 && part.lo <= in.hi + 1) {
+        part = {std::min(part.lo, in.lo), std::max(part.hi, in.hi)};
+        return;
+      }
+    }
+    parts_.push_back(in);
+    if (parts_.size() == 2 && parts_[1].lo < parts_[0].lo) std::swap(parts_[0], parts_[1]);
+  }
+  std::size_t size() const { return parts_.size(); }
+  const Interval* begin() const { return parts_.begin(); }
+  const Interval* end() const { return parts_.end(); }
+
+ private:
+  SmallList<Interval, 2> parts_;
+};
+
 // The whole x with lo <= a*x <= hi; unbounded (to +-2^100) when a = 0 and lo <= 0 <= hi.
 Interval solve_linear(Int128 a, Int128 lo, Int128 hi);
+
+// The coordinate plane (i, j), j = i % 3 + 1, in which the projection of (b1, b2) has the
+// largest determinant det = b1_i * b2_j - b1_j * b2_i (never 0 for a basis of Lambda): there a
+// lattice vector u is read off as u = x*b1 + y*b2 with x = (u_i*b2_j - u_j*b2_i) / det and
+// y = (b1_i*u_j - b1_j*u_i) / det.
+struct CoordinatePlane {
+  int i = 1;
+  int j = 2;
+  Int128 det = 0;
+};
 
 // A Lagrange-reduced basis of a lattice of rank 2: |b1| <= |b2| and 2*|b1 . b2| <= |b1|^2, so
 // b1 is a shortest vector and |b1| * |b2| <= 2/sqrt(3) times the area of a mesh.
@@ -67,6 +97,9 @@ struct ReducedBasis {
 
 // A reduced basis of {u in Z^3 : u . w = 0}, for w != 0 with 32-bit components.
 ReducedBasis plane_lattice_basis(const Whole3& w);
+
+// The plane where `basis` is widest.
+CoordinatePlane widest_plane(const ReducedBasis& basis);
 
 // The lines of the lattice parallel to v: line lambda holds lambda*c + n*v for every whole n.
 struct LineFamily {
@@ -96,6 +129,7 @@ Int128 floor_sum(Int128 n, Int128 m, Int128 a, Int128 b);
 // The lattice points of one box, line by line in one family. Box bounds within 2^33.
 class BoxLines {
  public:
+  BoxLines() = default;  // no lines
   BoxLines(const LineFamily& family, const Box& box);
 
   // Every line that meets the box, where the box is taken with real coordinates. Lines outside

@@ -13,10 +13,10 @@
 namespace aufgaben {
 namespace {
 
-Whole3 whole(long long a, long long b, long long c) { return {{a, b, c}}; }
+Whole3 whole(long long a, long long b, long long c) { return {a, b, c}; }
 
 Whole3 cross(const Whole3& a, const Whole3& b) {
-  return {{a[2] * b[3] - a[3] * b[2], a[3] * b[1] - a[1] * b[3], a[1] * b[2] - a[2] * b[1]}};
+  return {a[2] * b[3] - a[3] * b[2], a[3] * b[1] - a[1] * b[3], a[1] * b[2] - a[2] * b[1]};
 }
 
 // The area of a mesh of Lambda, squared: |w|^2 / gcd(w)^2.

@@ -33,8 +33,10 @@ Parameters make_parameters(Vector3 A, Vector3 w, std::int32_t lower, std::int32_
 }
 
 std::vector<Exercise> exercises_of(const Parameters& parameters, std::size_t limit,
-                                   SearchCounters* counters) {
-  return collect([&](ExerciseVisitor& v) { search_exercises(parameters, v, counters); }, limit);
+                                   SearchCounters* counters, bool zero_direction) {
+  return collect(
+      [&](ExerciseVisitor& v) { search_exercises(parameters, v, counters, zero_direction); },
+      limit);
 }
 
 std::vector<Exercise> literal_exercises_of(const Parameters& parameters) {
@@ -73,15 +75,13 @@ bool is_exact_exercise(const Parameters& p, const Exercise& e) {
   return in_range && dot == 0;
 }
 
-std::array<std::int64_t, 3> whole_point(const Vector3& v) {
-  return {static_cast<std::int64_t>(v[1]), static_cast<std::int64_t>(v[2]),
-          static_cast<std::int64_t>(v[3])};
-}
+Point64 whole_point(const Vector3& v) { return convert<std::int64_t>(exact_whole(v)); }
 
-std::map<std::array<std::int64_t, 3>, Exercise> pool_of(const Parameters& p) {
-  std::map<std::array<std::int64_t, 3>, Exercise> pool;
+std::map<Point64, Exercise> pool_of(const Parameters& p) {
+  const WholeSetting s = whole_setting(p);
+  std::map<Point64, Exercise> pool;
   for (const Exercise& e : exercises_of(p)) {
-    if (is_first_with_its_R(p, e)) pool.emplace(whole_point(e.R), e);
+    if (is_first_with_its_R(s, e)) pool.emplace(whole_point(e.R), e);
   }
   return pool;
 }
@@ -97,13 +97,6 @@ Parameters random_narrow_setting(std::mt19937_64& random) {
   }
   if (p.w[1] == 0) p.w[1] = pick(0, 1) ? 1 : -3;
   return p;
-}
-
-std::uint64_t tries_allowed(const Parameters& p, const SearchCounters& c) {
-  const double width = static_cast<double>(p.upper) - static_cast<double>(p.lower) + 2;
-  return static_cast<std::uint64_t>(kTriesPerStep *
-                                    static_cast<double>(c.exercises + c.t_values + 1) *
-                                    std::log2(std::max(width, 2.0)));
 }
 
 bool square_free(Int128 n) {

@@ -14,6 +14,7 @@
 #include "search/exercise.h"
 #include "search/exercise_search.h"
 #include "search/whole_numbers.h"
+#include "search/whole_setting.h"
 
 namespace aufgaben {
 
@@ -23,7 +24,7 @@ Parameters make_parameters(Vector3 A, Vector3 w, std::int32_t lower, std::int32_
 // The exercises the search delivers, in its order, up to `limit` of them.
 std::vector<Exercise> exercises_of(const Parameters& parameters,
                                    std::size_t limit = std::numeric_limits<std::size_t>::max(),
-                                   SearchCounters* counters = nullptr);
+                                   SearchCounters* counters = nullptr, bool zero_direction = true);
 
 // The exercises of the literal four loops (search/literal_search.h).
 std::vector<Exercise> literal_exercises_of(const Parameters& parameters);
@@ -40,18 +41,14 @@ bool is_exact_exercise(const Parameters& parameters, const Exercise& exercise);
 
 // The distinct exercises by their definition: the first candidate of the search with each
 // point R off the line, keyed by R.
-std::map<std::array<std::int64_t, 3>, Exercise> pool_of(const Parameters& parameters);
+std::map<Point64, Exercise> pool_of(const Parameters& parameters);
 
 // A random narrow setting for comparisons with the definition: a range within -12..12, A near
 // it, w with components in -4..4 and w1 != 0.
 Parameters random_narrow_setting(std::mt19937_64& random);
 
-// R of an exercise as whole numbers.
-std::array<std::int64_t, 3> whole_point(const Vector3& v);
-
-// What the search may try for what it did: kTriesPerStep * (exercises + t_values + 1) *
-// log2(upper - lower + 2).
-std::uint64_t tries_allowed(const Parameters& parameters, const SearchCounters& counters);
+// A point of an exercise as whole numbers.
+Point64 whole_point(const Vector3& v);
 
 // Whether n >= 1 has no square factor but 1, by trial division (for small n).
 bool square_free(Int128 n);

@@ -9,8 +9,10 @@
 
 namespace aufgaben {
 
-// Wide enough for every product the search and the worked solutions form: their values stay
-// below 2^100 (each place that relies on this asserts it).
+// Wide enough for every product the search and the worked solutions form. The values they
+// multiply (coordinates, bounds, lattice vectors, line numbers) stay far below 2^100, which
+// therefore stands for infinity at the open ends of intervals; search/plane_lattice.h bounds
+// them and their products. Each place that relies on this asserts it (is_moderate).
 __extension__ typedef __int128 Int128;
 
 inline constexpr Int128 kBeyondEveryValue = Int128{1} << 100;
@@ -19,10 +21,21 @@ constexpr bool is_moderate(Int128 value) {
   return -kBeyondEveryValue < value && value < kBeyondEveryValue;
 }
 
-// a / b rounded down and up, for b != 0, in any signed integer type.
+// a / b rounded down and up, for b != 0, in any signed integer type. 128-bit numbers that fit
+// 64 bits go through 64-bit division, which is far quicker.
+constexpr bool fits_64(Int128 a) {
+  return a >= std::numeric_limits<std::int64_t>::min() &&
+         a <= std::numeric_limits<std::int64_t>::max();
+}
+
 template <typename T>
 constexpr T floor_div(T a, T b) {
   assert(b != 0);
+  if constexpr (sizeof(T) > sizeof(std::int64_t)) {
+    if (fits_64(a) && fits_64(b) && b != -1) {
+      return floor_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+    }
+  }
   T q = a / b;
   if (a % b != 0 && ((a < 0) != (b < 0))) --q;
   return q;
@@ -31,43 +44,26 @@ constexpr T floor_div(T a, T b) {
 template <typename T>
 constexpr T ceil_div(T a, T b) {
   assert(b != 0);
+  if constexpr (sizeof(T) > sizeof(std::int64_t)) {
+    if (fits_64(a) && fits_64(b) && b != -1) {
+      return ceil_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+    }
+  }
   T q = a / b;
   if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
   return q;
 }
 
-// The same for 128-bit numbers, through 64-bit division where both fit: far quicker.
-inline bool fits_64(Int128 a) {
-  return a >= std::numeric_limits<std::int64_t>::min() &&
-         a <= std::numeric_limits<std::int64_t>::max();
-}
-template <>
-inline Int128 floor_div<Int128>(Int128 a, Int128 b) {
-  assert(b != 0);
-  if (fits_64(a) && fits_64(b) && b != -1) {
-    return floor_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+// gcd(|a|, |b|) in any integer type, signed or not; 0 only when both are 0. The magnitudes must
+// fit the type (not the most negative value of a signed one).
+template <typename T>
+constexpr T gcd(T a, T b) {
+  if constexpr (T(-1) < T(0)) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
   }
-  Int128 q = a / b;
-  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-template <>
-inline Int128 ceil_div<Int128>(Int128 a, Int128 b) {
-  assert(b != 0);
-  if (fits_64(a) && fits_64(b) && b != -1) {
-    return ceil_div<std::int64_t>(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
-  }
-  Int128 q = a / b;
-  if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
-  return q;
-}
-
-// gcd(|a|, |b|); 0 only when both are 0.
-constexpr Int128 gcd(Int128 a, Int128 b) {
-  if (a < 0) a = -a;
-  if (b < 0) b = -b;
   while (b != 0) {
-    const Int128 r = a % b;
+    const T r = a % b;
     a = b;
     b = r;
   }

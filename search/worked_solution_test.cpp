@@ -13,12 +13,12 @@ namespace {
 
 // The solution's numbers against the exercise the search found.
 void expect_matches(const Parameters& p, const Exercise& e) {
-  const WorkedSolution s = work_out(p, e);
+  const WorkedSolution s = work_out(whole_setting(p), exact_whole(e.R));
   EXPECT_EQ(static_cast<double>(s.t), e.t) << e;
   Int128 d2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(static_cast<double>(s.F[i]), e.F[i + 1]) << e;
-    const Int128 d = static_cast<Int128>(e.R[i + 1] - e.F[i + 1]);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(static_cast<double>(s.F[i]), e.F[i]) << e;
+    const Int128 d = static_cast<Int128>(e.R[i] - e.F[i]);
     d2 += d * d;
   }
   EXPECT_EQ(s.R_minus_A_dot_w, s.t * s.w_dot_w) << e;
@@ -55,34 +55,28 @@ TEST(WorkedSolution, MatchesEveryExerciseOfSomeSettings) {
 }
 
 TEST(WorkedSolution, SimplifiesTheDistance) {
-  Parameters p;  // A = (1, 2, 3), w = (-1, 5, 7)
-  Exercise e;
-  e.F = Vector3(2, -3, -4);
+  const WholeSetting built_in = whole_setting(Parameters{});  // A = (1, 2, 3), w = (-1, 5, 7)
   const struct {
-    Vector3 R;
+    Whole3 R;
     int factor, radicand;
   } cases[] = {
       {{10, 7, -10}, 10, 2},  // R - F = (8, 10, -6): sqrt(200)
       {{2, -3, -4}, 0, 1},    // R = F
   };
   for (const auto& c : cases) {
-    e.R = c.R;
-    const WorkedSolution s = work_out(p, e);
-    EXPECT_EQ(s.distance_factor, c.factor) << e;
-    EXPECT_EQ(s.distance_radicand, c.radicand) << e;
+    const WorkedSolution s = work_out(built_in, c.R);
+    EXPECT_EQ(s.F, (Whole3{2, -3, -4}));
+    EXPECT_EQ(s.distance_factor, c.factor);
+    EXPECT_EQ(s.distance_radicand, c.radicand);
   }
   // Large distances: 2^32 on each axis, and a square of a large prime.
-  Parameters wide;
-  wide.A = Vector3(0, 0, 0);
-  wide.w = Vector3(1, 0, 0);
-  e.R = Vector3(0, 2147483647, -2147483647.0 - 1);
-  e.F = Vector3(0, 0, 0);
-  const WorkedSolution s = work_out(wide, e);
+  const WholeSetting wide = whole_setting(make_parameters({0, 0, 0}, {1, 0, 0}, 0, 0));
+  const WorkedSolution s = work_out(wide, {0, 2147483647, -Int128{2147483648}});
   EXPECT_EQ(s.distance_squared, Int128{2147483647} * 2147483647 + Int128{2147483648} * 2147483648);
   EXPECT_EQ(s.distance_factor * s.distance_factor * s.distance_radicand, s.distance_squared);
-  e.R = Vector3(0, 2147483647, 0);  // a prime
-  EXPECT_EQ(work_out(wide, e).distance_factor, 2147483647);
-  EXPECT_EQ(work_out(wide, e).distance_radicand, 1);
+  const WorkedSolution prime = work_out(wide, {0, 2147483647, 0});
+  EXPECT_EQ(prime.distance_factor, 2147483647);
+  EXPECT_EQ(prime.distance_radicand, 1);
 }
 
 }  // namespace

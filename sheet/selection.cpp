@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
 #include <unordered_set>
 
@@ -63,7 +62,7 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
 
 bool belongs_on_sheet(const SheetPool& pool, const Exercise& exercise) {
   return std::abs(exercise.t) >= pool.least_t &&
-         (pool.all_candidates || is_first_with_its_R(pool.parameters, exercise));
+         (pool.all_candidates || is_first_with_its_R(whole_setting(pool.parameters), exercise));
 }
 
 PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
@@ -131,21 +130,21 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
   constexpr int kFutileLines = 2000;
   for (int futile = 0; selection.drawn_points_.size() < size && futile < kFutileLines; ++futile) {
     Line line;
-    for (std::int32_t& a : line.A) a = whole_in(L, U);
+    for (std::int32_t& a : line.A.components) a = whole_in(L, U);
     do {
-      for (std::int32_t& c : line.w) c = whole_in(-direction_bound, direction_bound);
-    } while (line.w[0] == 0 || std::gcd(std::gcd(line.w[0], line.w[1]), line.w[2]) != 1);
+      for (std::int32_t& c : line.w.components) c = whole_in(-direction_bound, direction_bound);
+    } while (line.w[1] == 0 || gcd(gcd(line.w[1], line.w[2]), line.w[3]) != 1);
     SheetPool on_line = pool;
-    on_line.parameters.A = Vector3(line.A[0], line.A[1], line.A[2]);
-    on_line.parameters.w = Vector3(line.w[0], line.w[1], line.w[2]);
+    on_line.parameters.A = convert<double>(line.A);
+    on_line.parameters.w = convert<double>(line.w);
     // One exercise of the line, without trials for an estimate of its pool.
     SheetSelection one;
     one.pool_ = on_line;
     one.draw(1, engine(), 0);
     if (one.empty_ || one.drawn_points_.empty()) continue;
-    const Point R = one.drawn_points_.front().R;
-    if (!seen.insert({line.A[0], line.A[1], line.A[2], line.w[0], line.w[1], line.w[2], R[0], R[1],
-                      R[2]})
+    const Point32 R = one.drawn_points_.front().R;
+    if (!seen.insert({line.A[1], line.A[2], line.A[3], line.w[1], line.w[2], line.w[3], R[1], R[2],
+                      R[3]})
              .second) {
       continue;
     }
@@ -162,8 +161,8 @@ Parameters SheetSelection::line_parameters(std::int32_t line) const {
   if (line < 0) return pool_.parameters;
   Parameters p = pool_.parameters;
   const Line& l = lines_[static_cast<std::size_t>(line)];
-  p.A = Vector3(l.A[0], l.A[1], l.A[2]);
-  p.w = Vector3(l.w[0], l.w[1], l.w[2]);
+  p.A = convert<double>(l.A);
+  p.w = convert<double>(l.w);
   return p;
 }
 
@@ -171,7 +170,10 @@ SheetItem SheetSelection::item(std::size_t index) const {
   if (!candidates_.empty()) return {pool_.parameters, candidates_[index]};
   const DrawnPoint& drawn = drawn_points_[index];
   SheetItem item{line_parameters(drawn.line), {}};
-  item.exercise = *first_exercise_with_R(item.line, {drawn.R[0], drawn.R[1], drawn.R[2]});
+  const std::optional<Exercise> first =
+      first_exercise_with_R(whole_setting(item.line), convert<std::int64_t>(drawn.R));
+  assert(first.has_value());  // every drawn point is one of the pool
+  item.exercise = *first;
   return item;
 }
 
@@ -189,16 +191,16 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
   }
   // Trials until the sheet is full and the estimate has its trials; drawn again where a point
   // is already on the sheet, so each is uniform among the rest of the pool.
-  auto key = [](const Point& R) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[0])) * 0x9E3779B97F4A7C15ULL) ^
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[1])) << 21) ^
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[2])) * 0xC2B2AE3D27D4EB4FULL;
+  auto key = [](const Point32& R) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[1])) * 0x9E3779B97F4A7C15ULL) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[2])) << 21) ^
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(R[3])) * 0xC2B2AE3D27D4EB4FULL;
   };
   struct Hash {
     decltype(key) hash;
-    std::size_t operator()(const Point& R) const { return static_cast<std::size_t>(hash(R)); }
+    std::size_t operator()(const Point32& R) const { return static_cast<std::size_t>(hash(R)); }
   };
-  std::unordered_set<Point, Hash> seen(16, Hash{key});
+  std::unordered_set<Point32, Hash> seen(16, Hash{key});
   Tally tally;
   while (drawn_points_.size() < size || tally.trials < least_trials) {
     if (tally.trials == kSheetTrials) {
@@ -216,9 +218,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     tally.candidates += trial.candidate;
     if (!trial.R) continue;
     ++tally.exercises;
-    const Point R{static_cast<std::int32_t>((*trial.R)[0]),
-                  static_cast<std::int32_t>((*trial.R)[1]),
-                  static_cast<std::int32_t>((*trial.R)[2])};
+    const Point32 R = convert<std::int32_t>(*trial.R);
     if (drawn_points_.size() < size && seen.insert(R).second) drawn_points_.push_back({R});
   }
   if (tally.exercises > 0) available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
@@ -251,8 +251,7 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
   std::vector<DrawnPoint> pool;
   FunctionVisitor collect([&](const Exercise& e) {
     if (belongs_on_sheet(pool_, e)) {
-      pool.push_back({{static_cast<std::int32_t>(e.R[1]), static_cast<std::int32_t>(e.R[2]),
-                       static_cast<std::int32_t>(e.R[3])}});
+      pool.push_back({convert<std::int32_t>(e.R)});
     }
     return true;
   });

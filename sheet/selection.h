@@ -18,6 +18,7 @@
 #include "search/distinct_exercises.h"
 #include "search/exercise.h"
 #include "search/exercise_search.h"
+#include "search/whole_setting.h"
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
@@ -76,14 +77,13 @@ class SheetSelection {
   }
 
  private:
-  using Point = std::array<std::int32_t, 3>;
   struct DrawnPoint {
-    Point R;
+    Point32 R;
     std::int32_t line = -1;  // into lines_, or -1 for the pool's line
   };
   struct Line {
-    Point A;
-    Point w;
+    Point32 A;
+    Point32 w;
   };
 
   SheetSelection() = default;

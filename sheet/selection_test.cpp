@@ -13,7 +13,7 @@
 namespace aufgaben {
 namespace {
 
-using Point = std::array<std::int64_t, 3>;
+using Point = Point64;
 
 std::vector<Point> drawn(const Parameters& p, std::uint64_t size, std::uint64_t seed) {
   const SheetSelection selection(SheetPool{p}, size, seed);

@@ -120,7 +120,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
       (writer.get()->*begin)(group);
       std::uint64_t number = 0;
       auto write_one = [&](const Parameters& line, const Exercise& e) {
-        const WorkedSolution solution = work_out(line, e);
+        const WorkedSolution solution = work_out(whole_setting(line), exact_whole(e.R));
         (writer.get()->*write)({++number, group, line, e, solution});
         if (long_listing && environment.progress && ++written % 4096 == 0) {
           environment.progress(std::min(0.99, static_cast<double>(written) / total_written));

@@ -24,8 +24,8 @@ Formula node(Formula::Kind kind, std::vector<Formula> parts) {
 
 constexpr std::string_view kMinus = "\u2212";
 
-std::string triple(const std::array<Int128, 3>& c) {
-  return "(" + signed_text(c[0]) + " | " + signed_text(c[1]) + " | " + signed_text(c[2]) + ")";
+std::string triple(const Whole3& c) {
+  return "(" + signed_text(c[1]) + " | " + signed_text(c[2]) + " | " + signed_text(c[3]) + ")";
 }
 
 bool is_compound(const Formula& f) {
@@ -58,24 +58,24 @@ Formula number(Int128 value) {
 }
 Formula symbol(std::string_view name) { return leaf(Formula::Kind::kSymbol, name); }
 Formula vector_name(std::string_view name) { return leaf(Formula::Kind::kVectorName, name); }
-Formula column(const std::array<Int128, 3>& coordinates) {
+Formula column(const Whole3& coordinates) {
   Formula f = leaf(Formula::Kind::kColumn);
   f.coordinates = coordinates;
   return f;
 }
-Formula point(std::string_view name, const std::array<Int128, 3>& coordinates) {
+Formula point(std::string_view name, const Whole3& coordinates) {
   Formula f = leaf(Formula::Kind::kPoint, name);
   f.coordinates = coordinates;
   return f;
 }
-Formula named_vector(std::string_view name, const std::array<Int128, 3>& coordinates) {
+Formula named_vector(std::string_view name, const Whole3& coordinates) {
   Formula f = leaf(Formula::Kind::kNamedVector, name);
   f.coordinates = coordinates;
   return f;
 }
 Formula segment(std::string_view two_points) { return leaf(Formula::Kind::kSegment, two_points); }
 Formula distance() { return leaf(Formula::Kind::kDistance); }
-Formula line(const std::array<Int128, 3>& anchor, const std::array<Int128, 3>& direction) {
+Formula line(const Whole3& anchor, const Whole3& direction) {
   return node(Formula::Kind::kLine, {column(anchor), column(direction)});
 }
 Formula sum(std::vector<Formula> terms) { return node(Formula::Kind::kSum, std::move(terms)); }

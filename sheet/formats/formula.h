@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/whole_numbers.h"
+#include "search/whole_setting.h"
 
 namespace aufgaben {
 
@@ -38,19 +39,19 @@ struct Formula {
   Int128 number = 0;      // or the exponent of kScientific
   std::string_view name;  // of names, points, vectors and segments (two letters)
   std::string digits;     // the mantissa of kScientific: "1,23"
-  std::array<Int128, 3> coordinates{};
+  Whole3 coordinates;
   std::vector<Formula> parts;
 };
 
 Formula number(Int128 value);
 Formula symbol(std::string_view name);
 Formula vector_name(std::string_view name);
-Formula column(const std::array<Int128, 3>& coordinates);
-Formula point(std::string_view name, const std::array<Int128, 3>& coordinates);
-Formula named_vector(std::string_view name, const std::array<Int128, 3>& coordinates);
+Formula column(const Whole3& coordinates);
+Formula point(std::string_view name, const Whole3& coordinates);
+Formula named_vector(std::string_view name, const Whole3& coordinates);
 Formula segment(std::string_view two_points);
 Formula distance();
-Formula line(const std::array<Int128, 3>& anchor, const std::array<Int128, 3>& direction);
+Formula line(const Whole3& anchor, const Whole3& direction);
 Formula sum(std::vector<Formula> terms);
 Formula difference(Formula a, Formula b);
 Formula product(Formula a, Formula b);

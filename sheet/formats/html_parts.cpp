@@ -39,9 +39,9 @@ std::string mathml_factor(const Formula& f) {
   return wrap ? fenced(mathml(f)) : mrow(mathml(f));
 }
 
-std::string mathml_column(const std::array<Int128, 3>& c) {
+std::string mathml_column(const Whole3& c) {
   std::string rows;
-  for (Int128 value : c) rows += "<mtr><mtd>" + mn(value) + "</mtd></mtr>";
+  for (Int128 value : c.components) rows += "<mtr><mtd>" + mn(value) + "</mtd></mtr>";
   return fenced("<mtable>" + rows + "</mtable>");
 }
 
@@ -60,8 +60,8 @@ std::string mathml(const Formula& f) {
       return mathml_column(f.coordinates);
     case Kind::kPoint:
       return "<mi>" + escape_markup(f.name) + "</mi><mo stretchy=\"false\">(</mo>" +
-             mn(f.coordinates[0]) + "<mo>|</mo>" + mn(f.coordinates[1]) + "<mo>|</mo>" +
-             mn(f.coordinates[2]) + "<mo stretchy=\"false\">)</mo>";
+             mn(f.coordinates[1]) + "<mo>|</mo>" + mn(f.coordinates[2]) + "<mo>|</mo>" +
+             mn(f.coordinates[3]) + "<mo stretchy=\"false\">)</mo>";
     case Kind::kNamedVector:
       return arrow("<mi>" + escape_markup(f.name) + "</mi>") + "<mo>=</mo>" +
              mathml_column(f.coordinates);

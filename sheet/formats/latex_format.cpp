@@ -88,8 +88,8 @@ std::string latex_factor(const Formula& f) {
   return wrap ? "(" + latex(f) + ")" : latex(f);
 }
 
-std::string latex_column(const std::array<Int128, 3>& c) {
-  return "\\begin{pmatrix}" + decimal(c[0]) + "\\\\" + decimal(c[1]) + "\\\\" + decimal(c[2]) +
+std::string latex_column(const Whole3& c) {
+  return "\\begin{pmatrix}" + decimal(c[1]) + "\\\\" + decimal(c[2]) + "\\\\" + decimal(c[3]) +
          "\\end{pmatrix}";
 }
 
@@ -105,8 +105,8 @@ std::string latex(const Formula& f) {
     case Kind::kColumn:
       return latex_column(f.coordinates);
     case Kind::kPoint:
-      return std::string(f.name) + "(" + decimal(f.coordinates[0]) + " \\mid " +
-             decimal(f.coordinates[1]) + " \\mid " + decimal(f.coordinates[2]) + ")";
+      return std::string(f.name) + "(" + decimal(f.coordinates[1]) + " \\mid " +
+             decimal(f.coordinates[2]) + " \\mid " + decimal(f.coordinates[3]) + ")";
     case Kind::kNamedVector:
       return "\\vec{" + std::string(f.name) + "} = " + latex_column(f.coordinates);
     case Kind::kSegment:

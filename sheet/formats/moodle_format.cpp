@@ -41,8 +41,8 @@ class MoodleWriter final : public SheetWriter {
     const Parameters& p = header_.parameters;
     const std::string setting = header_.own_lines
                                     ? "Zufallsgeraden"
-                                    : plain_text(point("A", whole_coordinates(p.A))) + " " +
-                                          plain_text(named_vector("w", whole_coordinates(p.w)));
+                                    : plain_text(point("A", exact_whole(p.A))) + " " +
+                                          plain_text(named_vector("w", exact_whole(p.w)));
     const std::string category = "$course$/top/Lot auf eine Gerade/" + setting + " " +
                                  std::to_string(p.lower) + " bis " + std::to_string(p.upper) +
                                  (header_.groups > 1 ? "/" + group_name(group) : "");
@@ -65,8 +65,8 @@ class MoodleWriter final : public SheetWriter {
         escape_markup(plain_text(line_sentence(entry.line)) + ": " +
                       plain_text(line_equation(entry.line))) +
         "</p><p>" + escape_markup(plain_text(task(e))) + "</p><p>" +
-        escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 0) + escape_markup(" | ") +
-        foot_field(s, mistakes, 1) + escape_markup(" | ") + foot_field(s, mistakes, 2) +
+        escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 1) + escape_markup(" | ") +
+        foot_field(s, mistakes, 2) + escape_markup(" | ") + foot_field(s, mistakes, 3) +
         escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") +
         "{1:NUMERICAL:=" + three_decimals(d) + ":0.01#Richtig}" +
         escape_markup(" (auf zwei Stellen nach dem Komma)") + "</p>";
@@ -87,17 +87,17 @@ class MoodleWriter final : public SheetWriter {
   void end() override { out_ << "</quiz>\n"; }
 
  private:
-  // The field of coordinate i of F: the right value at 100 %, each different value that a
+  // The field of coordinate i (1 to 3) of F: the right value at 100 %, each different value that a
   // typical mistake gives at 0 % with its hint.
   static std::string foot_field(const WorkedSolution& s,
                                 const std::vector<TypicalMistake>& mistakes, int i) {
-    const Int128 right = s.F[static_cast<std::size_t>(i)];
+    const Int128 right = s.F[i];
     std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
     std::vector<Int128> used{right};
     // Only the mistakes that give whole numbers: a field takes whole answers.
     for (const TypicalMistake& m : mistakes) {
       if (!m.whole) continue;
-      const auto wrong = static_cast<Int128>(m.F[static_cast<std::size_t>(i)]);
+      const auto wrong = static_cast<Int128>(m.F[i]);
       if (std::find(used.begin(), used.end(), wrong) != used.end()) continue;
       used.push_back(wrong);
       field += "~%0%" + decimal(wrong) + ":0#" + std::string(m.hint);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace aufgaben {
 namespace {
@@ -21,18 +20,21 @@ TEST(ObliqueProjection, AxesAsSchoolsDrawThem) {
   EXPECT_DOUBLE_EQ(x3.y, 1);
 }
 
-// p(a + s*b) = p(a) + s*p(b) for points and factors of every size.
-TEST(ObliqueProjection, IsLinear) {
-  std::mt19937_64 random(4);
-  std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
-  for (int i = 0; i < 1000; ++i) {
-    const Vector3 a(coordinate(random), coordinate(random), coordinate(random));
-    const Vector3 b(coordinate(random), coordinate(random), coordinate(random));
-    const double s = coordinate(random) / 1e4;
-    const Point2 left = project_oblique({a[1] + s * b[1], a[2] + s * b[2], a[3] + s * b[3]});
-    const Point2 pa = project_oblique(a), pb = project_oblique(b);
-    EXPECT_NEAR(left.x, pa.x + s * pb.x, 1e-6 * (1 + std::abs(left.x)));
-    EXPECT_NEAR(left.y, pa.y + s * pb.y, 1e-6 * (1 + std::abs(left.y)));
+// Another axis to the front: each axis goes where its role says.
+TEST(ObliqueProjection, ViewsWithAnotherAxisToTheFront) {
+  const struct { int front, right, up; } views[] = {{1, 2, 3}, {2, 1, 3}, {3, 2, 1}};
+  for (const auto& v : views) {
+    const Projection view = oblique_view(v.front, v.right, v.up);
+    Vector3 front, right, up;
+    front[v.front] = 1;
+    right[v.right] = 1;
+    up[v.up] = 1;
+    EXPECT_DOUBLE_EQ(view(front).x, -0.5);
+    EXPECT_DOUBLE_EQ(view(front).y, -0.5);
+    EXPECT_DOUBLE_EQ(view(right).x, 1);
+    EXPECT_DOUBLE_EQ(view(right).y, 0);
+    EXPECT_DOUBLE_EQ(view(up).x, 0);
+    EXPECT_DOUBLE_EQ(view(up).y, 1);
   }
 }
 

@@ -254,8 +254,8 @@ class PracticeWriter final : public SheetWriter {
     key_ = "aufgabenblatt-uebung:" +
            (h.seed ? "seed " + std::to_string(*h.seed) : std::string("alle")) + ":" +
            (h.own_lines ? std::string("zufallsgeraden")
-                        : plain_text(point("A", whole_coordinates(p.A))) + " " +
-                              plain_text(named_vector("w", whole_coordinates(p.w)))) +
+                        : plain_text(point("A", exact_whole(p.A))) + " " +
+                              plain_text(named_vector("w", exact_whole(p.w)))) +
            ":" + std::to_string(p.lower) + ".." + std::to_string(p.upper) + ":" +
            std::to_string(h.groups) + ":" + std::to_string(h.exercises);
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -323,8 +323,8 @@ class PracticeWriter final : public SheetWriter {
     // The numbers the script checks against.
     std::string mistakes;
     for (const TypicalMistake& m : typical_mistakes(entry.line, e, entry.solution)) {
-      mistakes += std::string(mistakes.empty() ? "" : ",") + "{\"F\":[" + json_number(m.F[0]) +
-                  "," + json_number(m.F[1]) + "," + json_number(m.F[2]) +
+      mistakes += std::string(mistakes.empty() ? "" : ",") + "{\"F\":[" + json_number(m.F[1]) +
+                  "," + json_number(m.F[2]) + "," + json_number(m.F[3]) +
                   "],\"ganz\":" + (m.whole ? "true" : "false") +
                   ",\"hinweis\":" + json_string(m.hint) + "}";
     }

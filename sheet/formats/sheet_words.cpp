@@ -11,13 +11,13 @@ namespace {
 Piece words(std::string text) { return {std::move(text), std::nullopt}; }
 Piece math(Formula f) { return {{}, std::move(f)}; }
 
-std::vector<Formula> products(const std::array<Int128, 3>& a, const std::array<Int128, 3>& b) {
-  return {product(number(a[0]), number(b[0])), product(number(a[1]), number(b[1])),
-          product(number(a[2]), number(b[2]))};
+std::vector<Formula> products(const Whole3& a, const Whole3& b) {
+  return {product(number(a[1]), number(b[1])), product(number(a[2]), number(b[2])),
+          product(number(a[3]), number(b[3]))};
 }
 
-std::vector<Formula> squares(const std::array<Int128, 3>& v) {
-  return {square(number(v[0])), square(number(v[1])), square(number(v[2]))};
+std::vector<Formula> squares(const Whole3& v) {
+  return {square(number(v[1])), square(number(v[2])), square(number(v[3]))};
 }
 
 }  // namespace
@@ -49,14 +49,12 @@ Phrase line_sentence(const Parameters& p) {
   return {words("Die Gerade "),
           math(symbol("g")),
           words(" hat den Aufpunkt "),
-          math(point("A", whole_coordinates(p.A))),
+          math(point("A", exact_whole(p.A))),
           words(" und den Richtungsvektor "),
-          math(named_vector("w", whole_coordinates(p.w)))};
+          math(named_vector("w", exact_whole(p.w)))};
 }
 
-Formula line_equation(const Parameters& p) {
-  return line(whole_coordinates(p.A), whole_coordinates(p.w));
-}
+Formula line_equation(const Parameters& p) { return line(exact_whole(p.A), exact_whole(p.w)); }
 
 Phrase about(const SheetHeader& h) {
   Phrase phrase = {words("Alle Werte liegen zwischen "), math(number(h.parameters.lower)),
@@ -101,7 +99,7 @@ Phrase about(const SheetHeader& h) {
 
 Phrase task(const Exercise& e) {
   return {words("Vom Punkt "),
-          math(point("R", whole_coordinates(e.R))),
+          math(point("R", exact_whole(e.R))),
           words(" wird das Lot auf die Gerade "),
           math(symbol("g")),
           words(" gefällt. Berechne den Fußpunkt "),
@@ -112,11 +110,11 @@ Phrase task(const Exercise& e) {
 }
 
 Phrase result(const Exercise& e) {
-  return {words("Fußpunkt "), math(point("F", whole_coordinates(e.F)))};
+  return {words("Fußpunkt "), math(point("F", exact_whole(e.F)))};
 }
 
 std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s) {
-  const std::array<Int128, 3> w = whole_coordinates(p.w), A = whole_coordinates(p.A);
+  const Whole3 w = exact_whole(p.w), A = exact_whole(p.A);
   const Formula R_minus_A = difference(vector_name("R"), vector_name("A"));
   const Formula R_minus_A_dot_w = dot(R_minus_A, vector_name("w"));
   const Formula w_dot_w = dot(vector_name("w"), vector_name("w"));
@@ -148,8 +146,8 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
 
 std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exercise& e,
                                              const WorkedSolution& s) {
-  const auto A = whole_coordinates(line.A), w = whole_coordinates(line.w);
-  const auto R = whole_coordinates(e.R);
+  const auto A = exact_whole(line.A), w = exact_whole(line.w);
+  const auto R = exact_whole(e.R);
   TypicalMistake turned{
       {}, true, "Das Vorzeichen von t ist vertauscht: t = ((R − A) · w) geteilt durch (w · w)."};
   TypicalMistake without_A{{}, true, "A vergessen: F = A + t · w, nicht nur t · w."};
@@ -161,7 +159,7 @@ std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exerc
       "t ist mit |w| gerechnet, nicht mit w · w: t = ((R − A) · w) geteilt durch (w · w)."};
   const double t_with_length =
       static_cast<double>(s.R_minus_A_dot_w) / std::sqrt(static_cast<double>(s.w_dot_w));
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (int i = 1; i <= 3; ++i) {
     turned.F[i] = static_cast<double>(A[i] - s.t * w[i]);
     without_A.F[i] = static_cast<double>(s.t * w[i]);
     difference.F[i] = static_cast<double>(R[i] - s.F[i]);
@@ -170,7 +168,7 @@ std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exerc
   std::vector<TypicalMistake> mistakes;
   for (const TypicalMistake& m : {turned, without_A, difference, length}) {
     bool right = true;
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (int i = 1; i <= 3; ++i) {
       right = right && std::abs(m.F[i] - static_cast<double>(s.F[i])) < 0.05;
     }
     if (!right) mistakes.push_back(m);

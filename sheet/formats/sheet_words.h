@@ -64,7 +64,7 @@ std::vector<SolutionStep> solution_steps(const Parameters& parameters,
 // A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
 // avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
 struct TypicalMistake {
-  std::array<double, 3> F;
+  Vector3 F;
   bool whole;  // all three coordinates whole numbers
   std::string_view hint;
 };

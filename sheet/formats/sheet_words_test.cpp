@@ -15,7 +15,7 @@ std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R, cons
   e.R = R;
   e.F = F;
   std::vector<std::string> lines;
-  for (const SolutionStep& step : solution_steps(p, work_out(p, e))) {
+  for (const SolutionStep& step : solution_steps(p, work_out(whole_setting(p), exact_whole(R)))) {
     lines.push_back(plain_text(step));
   }
   return lines;

@@ -23,27 +23,23 @@ Vector3 difference(const Vector3& a, const Vector3& b) {
 }
 Vector3 scaled(double s, const Vector3& v) { return {s * v[1], s * v[2], s * v[3]}; }
 
-// A linear map of space onto the drawing plane: two rows.
+// A projection with the caption that names it; empty for the school's view.
 struct View {
   std::string_view caption;
-  std::array<Vector3, 2> rows;
+  Projection projection;
 
-  Point2 operator()(const Vector3& p) const {
-    return {rows[0][1] * p[1] + rows[0][2] * p[2] + rows[0][3] * p[3],
-            rows[1][1] * p[1] + rows[1][2] * p[2] + rows[1][3] * p[3]};
-  }
+  Point2 operator()(const Vector3& p) const { return projection(p); }
 };
 
-// The usual views, the school's first: x1 to the lower left at 45 degrees, shortened by
-// 1/2 * sqrt(2), x2 to the right, x3 upwards (oblique_projection.h); then the same with another
-// axis to the front, and the views along each axis.
+// The usual views, the school's first (oblique_projection.h); then the same with another axis
+// to the front, and the views along each axis.
 const View kViews[] = {
-    {"", {{{-0.5, 1, 0}, {-0.5, 0, 1}}}},
-    {"Schrägbild mit der x2-Achse nach vorn", {{{1, -0.5, 0}, {0, -0.5, 1}}}},
-    {"Schrägbild mit der x3-Achse nach vorn", {{{0, 1, -0.5}, {1, 0, -0.5}}}},
-    {"Ansicht längs der x1-Achse", {{{0, 1, 0}, {0, 0, 1}}}},
-    {"Ansicht längs der x2-Achse", {{{1, 0, 0}, {0, 0, 1}}}},
-    {"Draufsicht längs der x3-Achse", {{{0, 1, 0}, {-1, 0, 0}}}},
+    {"", school_view()},
+    {"Schrägbild mit der x2-Achse nach vorn", oblique_view(2, 1, 3)},
+    {"Schrägbild mit der x3-Achse nach vorn", oblique_view(3, 2, 1)},
+    {"Ansicht längs der x1-Achse", {{{{0, 1, 0}, {0, 0, 1}}}}},
+    {"Ansicht längs der x2-Achse", {{{{1, 0, 0}, {0, 0, 1}}}}},
+    {"Draufsicht längs der x3-Achse", {{{{0, 1, 0}, {-1, 0, 0}}}}},
 };
 constexpr std::string_view kPlaneCaption = "Ansicht senkrecht zur Ebene von g und h";
 constexpr std::string_view kNotToScale = "nicht maßstäblich";
@@ -213,7 +209,7 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
     const Vector3 a{0, -g_unit[3], g_unit[2]}, b{-g_unit[3], 0, g_unit[1]};
     h_unit = length(a) > length(b) ? scaled(1 / length(a), a) : scaled(1 / length(b), b);
   }
-  View view{kPlaneCaption, {g_unit, h_unit}};
+  View view{kPlaneCaption, {{g_unit, h_unit}}};
   for (const View& candidate : kViews) {
     if (shows_right_angle(candidate, g_unit, h_unit)) {
       view = candidate;

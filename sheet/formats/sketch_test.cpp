@@ -140,6 +140,25 @@ TEST(Sketch, TheSchoolViewWhereItShowsTheAngleAnotherViewWhereNot) {
   EXPECT_GT(length(s.g_from, s.g_to), 50);
 }
 
+// Where the sketch has no caption it is the school's view: h and g point where the projection
+// sends them (the picture may be scaled and moved, not turned).
+TEST(Sketch, TheSchoolViewIsTheProjectionsOwn) {
+  const Parameters built_in;
+  int checked = 0;
+  for (const Exercise& e : exercises_of(built_in)) {
+    const Sketch s = make_sketch(built_in, e, {});
+    if (!s.caption.empty() || e.R == e.F) continue;
+    ++checked;
+    auto direction = [](Point2 v) { return std::atan2(v.y, v.x); };
+    const Point2 h = project_oblique({e.R[1] - e.F[1], e.R[2] - e.F[2], e.R[3] - e.F[3]});
+    const Point2 g = project_oblique(built_in.w);
+    EXPECT_NEAR(direction({s.R.x - s.F.x, s.R.y - s.F.y}), direction(h), 1e-9) << e;
+    const Point2 drawn_g{s.g_to.x - s.g_from.x, s.g_to.y - s.g_from.y};
+    EXPECT_NEAR(std::abs(std::sin(direction(drawn_g) - direction(g))), 0, 1e-9) << e;
+  }
+  EXPECT_GT(checked, 50);
+}
+
 TEST(Sketch, FarAnchorsAreDrawnNearerAndSaidSo) {
   // A is 40 steps of w from F, h a single step long.
   const Parameters p = make_parameters({1, 0, 0}, {1, 0, 0}, -100, 100);
