@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/process_testing.h"
+#include "entry/pinned_texts_testing.h"
 
 namespace aufgaben {
 namespace {
@@ -41,7 +42,7 @@ Outcome reader_goes_away(bool ignore_sigpipe) {
     if (got <= 0) break;
     seen.append(buffer, static_cast<std::size_t>(got));
   }
-  EXPECT_NE(seen.find("Weitere Aufgabe mit Loesung"), std::string::npos);
+  EXPECT_NE(seen.find(aufgaben::pinned::kPause), std::string::npos);
   close(output[0]);
   return wait_for(pid);
 }

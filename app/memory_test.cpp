@@ -8,6 +8,7 @@
 
 #include "app/program_flow.h"
 #include "console/scripted_console.h"
+#include "entry/pinned_texts_testing.h"
 #include "search/allocation_counting.h"
 
 namespace aufgaben {
@@ -68,7 +69,7 @@ TEST(Memory, HugeInputsLeaveMemoryAsShortOnesDo) {
     EXPECT_EQ(huge.status, 0) << c.name;
     EXPECT_EQ(huge.transcript, small.transcript) << c.name;
     EXPECT_LE(huge.peak, small.peak + kSlack) << c.name;
-    EXPECT_NE(huge.transcript.find("Weitere Aufgabe"), std::string::npos) << c.name;
+    EXPECT_NE(huge.transcript.find(pinned::kPause), std::string::npos) << c.name;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/process_testing.h"
+#include "entry/pinned_texts_testing.h"
 #include "search/search_testing.h"
 
 namespace aufgaben {
@@ -96,7 +97,7 @@ TEST(NonBlocking, APauseOnANonBlockingInputWaitsForItsLine) {
   ASSERT_EQ(write(input[1], "n\n", 2), 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   seen += available(output[0]);
-  EXPECT_EQ(occurrences(seen, "Bitte Taste druecken"), 2) << seen;
+  EXPECT_EQ(occurrences(seen, aufgaben::pinned::kPause), 2) << seen;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the second pause did not wait";
 
   // The end of input ends every wait: the rest of the listing, and status 0.
@@ -106,8 +107,8 @@ TEST(NonBlocking, APauseOnANonBlockingInputWaitsForItsLine) {
   close(output[0]);
   ASSERT_TRUE(outcome.ended);
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(occurrences(seen, "Bitte Taste druecken"), 202);
-  EXPECT_TRUE(seen.ends_with("Bitte Programm beenden mit ENTER\n"));
+  EXPECT_EQ(occurrences(seen, aufgaben::pinned::kPause), 202);
+  EXPECT_TRUE(seen.ends_with(aufgaben::pinned::closing(202)));
 }
 
 }  // namespace

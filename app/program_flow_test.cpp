@@ -7,60 +7,26 @@
 
 #include "console/line_ends.h"
 #include "console/scripted_console.h"
+#include "entry/pinned_texts_testing.h"
 
 namespace aufgaben {
 namespace {
 
-const std::string kStartUp =
-    "Dies ist ein A U F G A B E N - G E N E R A T O R (Aufgaben-Erstellungsprogramm)\n"
-    "fuer Aufgaben der folgenden Form:\n"
-    "\n"
-    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(-1 , 5, 7)\n"
-    "Vom Punkt R(? | ? | ?) wird das Lot (senkrechte Gerade h)\n"
-    "auf diese Gerade g geworfen.\n"
-    "Wie lautet der Fusspunkt F (wo trifft h die Gerade g ?)\n"
-    "Alle gegebenen und gesuchten Werte sind \"schoene\", ganze Zahlen\n"
-    "d.h. liegen zwischen -10 und 10\n"
-    "Wollen Sie die Grenzen, den Aufpunkt A oder den Vektor w aendern? (j/n)?\n";
+const std::string kStartUp(pinned::kStartUp);
+const std::string kFirstBlock(pinned::kFirstBlock);
+const std::string kLastBlock(pinned::kLastBlock);
+using pinned::closing;
 
-const std::string kFirstBlock =
-    "Vom Punkt R(10 | 7 | -10)\n"
-    "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
-    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3)\n"
-    "und den Richtungsvektor w(-1 , 5 , 7)\n"
-    "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n"
-    "F(2 | -3 | -4)\n"
-    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
-
-const std::string kLastBlock =
-    "Vom Punkt R(8 | 10 | 9)\n"
-    "wird das Lot (senkrechte Gerade h) auf eine Gerade g geworfen.\n"
-    "Die Gerade g hat den Aufpunkt A(1 | 2 | 3)\n"
-    "und den Richtungsvektor w(-1 , 5 , 7)\n"
-    "Die senkrechte Gerade h trifft die Gerade g im Fusspunkt:\n"
-    "F(0 | 7 | 10)\n"
-    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
-
-const std::string kPrompts =
-    "Bitte ganzzahlige x1-Koordinate von A eingeben\n"
-    "Bitte ganzzahlige x2-Koordinate von A eingeben\n"
-    "Bitte ganzzahlige x3-Koordinate von A eingeben\n"
-    "Bitte ganzzahlige w1-Koordinate vom Richtungsvektor w eingeben\n"
-    "Bitte ganzzahlige w2-Koordinate vom Richtungsvektor w eingeben\n"
-    "Bitte ganzzahlige w3-Koordinate vom Richtungsvektor w eingeben\n"
-    "untere ganzzahlige Grenze eingeben\n"
-    "obere ganzzahlige Grenze eingeben\n";
-
-std::string closing(int count) {
-  return "Es gibt " + std::to_string(count) +
-         " Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER\n";
+std::string prompts() {
+  std::string all;
+  for (const std::string_view prompt : pinned::kPrompts) all += prompt;
+  return all;
 }
+const std::string kPrompts = prompts();
 
 int blocks_in(const std::string& text) {
   int blocks = 0;
-  for (std::size_t at = 0; (at = text.find("Weitere Aufgabe mit Loesung: Bitte Taste druecken\n",
-                                           at)) != std::string::npos;
-       ++at) {
+  for (std::size_t at = 0; (at = text.find(pinned::kPause, at)) != std::string::npos; ++at) {
     ++blocks;
   }
   return blocks;

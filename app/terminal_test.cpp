@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "entry/pinned_texts_testing.h"
+
 namespace {
 
-constexpr std::string_view kPause = "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
-constexpr std::string_view kQuestion = "aendern? (j/n)?\n";
-constexpr std::string_view kFinal = "Bitte Programm beenden mit ENTER\n";
+using aufgaben::pinned::kFinal;
+using aufgaben::pinned::kPause;
+constexpr std::string_view kQuestion = aufgaben::pinned::kQuestionEnd;
 
 class TerminalSession {
  public:
@@ -117,7 +119,7 @@ TEST(Terminal, WaitsAtTheQuestionAtEachPauseAndAtTheEnd) {
   }
   session.type("\n");
   ASSERT_TRUE(session.read_until(kFinal));
-  EXPECT_NE(session.output().find("Es gibt 202 Aufgaben zum Ueben\n"), std::string::npos);
+  EXPECT_NE(session.output().find(aufgaben::pinned::closing(202)), std::string::npos);
   EXPECT_TRUE(session.waits());
   session.type("\n");
   EXPECT_EQ(session.exit_status(), 0);
@@ -151,7 +153,7 @@ TEST(Terminal, EachPromptOfTheEntryWaitsForItsLine) {
   }
   session.type("\n");
   ASSERT_TRUE(session.read_until(kFinal));
-  EXPECT_NE(session.output().find("Es gibt 36 Aufgaben zum Ueben\n"), std::string::npos);
+  EXPECT_NE(session.output().find(aufgaben::pinned::closing(36)), std::string::npos);
   session.type("\n");
   EXPECT_EQ(session.exit_status(), 0);
 }

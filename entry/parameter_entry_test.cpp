@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/scripted_console.h"
+#include "entry/pinned_texts_testing.h"
 
 namespace aufgaben {
 namespace {
@@ -164,20 +165,10 @@ TEST(EnterParameters, PromptsAndStoresAllEight) {
   EXPECT_EQ(parameters.w, Vector3(2, 0, -3));
   EXPECT_EQ(parameters.lower, -20);
   EXPECT_EQ(parameters.upper, 30);
-  const std::vector<std::string> prompts = {
-      "Bitte ganzzahlige x1-Koordinate von A eingeben\n",
-      "Bitte ganzzahlige x2-Koordinate von A eingeben\n",
-      "Bitte ganzzahlige x3-Koordinate von A eingeben\n",
-      "Bitte ganzzahlige w1-Koordinate vom Richtungsvektor w eingeben\n",
-      "Bitte ganzzahlige w2-Koordinate vom Richtungsvektor w eingeben\n",
-      "Bitte ganzzahlige w3-Koordinate vom Richtungsvektor w eingeben\n",
-      "untere ganzzahlige Grenze eingeben\n",
-      "obere ganzzahlige Grenze eingeben\n",
-  };
   // Each prompt is on screen when its read waits.
   std::string expected;
   std::vector<std::string> screens;
-  for (const std::string& prompt : prompts) screens.push_back(expected += prompt);
+  for (const std::string_view prompt : pinned::kPrompts) screens.push_back(expected += prompt);
   EXPECT_EQ(terminal.console.screens(), screens);
   EXPECT_EQ(terminal.console.transcript(), expected);
 }

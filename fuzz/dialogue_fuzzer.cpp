@@ -7,6 +7,7 @@
 
 #include "app/program_flow.h"
 #include "console/scripted_console.h"
+#include "entry/pinned_texts_testing.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = aufgaben::run_program(terminal.input, terminal.output);
   const std::string& transcript = terminal.console.transcript();
   // A run that kept its output ends with the closing line; only a cut one ends with 1.
-  if (status == 0 && !transcript.ends_with("Bitte Programm beenden mit ENTER\n")) __builtin_trap();
+  if (status == 0 && !transcript.ends_with(aufgaben::pinned::kFinal)) __builtin_trap();
   if (status != 0 && status != 1) __builtin_trap();
   if (terminal.console.reads_at_end() > 1) __builtin_trap();
   return 0;

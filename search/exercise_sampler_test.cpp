@@ -19,13 +19,18 @@ using Point = Point64;
 // chi-square test over the trials of many small settings.
 TEST(ExerciseSampler, DrawsThePoolUniformly) {
   std::mt19937_64 random(23);
-  int settings = 0;
+  int settings = 0, empty = 0;
   for (int round = 0; round < 400 && settings < 60; ++round) {
     const Parameters p = random_narrow_setting(random);
     const std::map<Point, Exercise> pool = pool_of(p);
     const ExerciseSampler sampler(p);
     if (pool.empty()) {
       // An empty pool may still have a proposal (hulls are generous); it never yields.
+      std::mt19937_64 engine(static_cast<std::uint64_t>(round));
+      for (int trial = 0; sampler.proposal_size() > 0 && trial < 2000; ++trial) {
+        ASSERT_FALSE(sampler.trial(engine).R) << p;
+      }
+      ++empty;
       continue;
     }
     ASSERT_GT(sampler.proposal_size(), 0) << p;
@@ -34,14 +39,16 @@ TEST(ExerciseSampler, DrawsThePoolUniformly) {
     std::map<Point, int> drawn;
     std::mt19937_64 engine(static_cast<std::uint64_t>(round));
     const int wanted = 200 * static_cast<int>(pool.size());
+    // A sampler that stopped yielding fails here instead of running on.
+    const std::uint64_t most_trials = 1000u * static_cast<std::uint64_t>(wanted);
     int hits = 0;
     for (std::uint64_t trial = 0; hits < wanted; ++trial) {
+      ASSERT_LT(trial, most_trials) << "too few hits: " << p;
       const ExerciseSampler::Trial t = sampler.trial(engine);
       if (!t.R) continue;
       ASSERT_EQ(pool.count(*t.R), 1u) << p;
       ++drawn[*t.R];
       ++hits;
-      ASSERT_LT(trial, 1000u * static_cast<std::uint64_t>(wanted)) << "too few hits: " << p;
     }
     ASSERT_EQ(drawn.size(), pool.size()) << p;
     double chi_square = 0;
@@ -52,6 +59,7 @@ TEST(ExerciseSampler, DrawsThePoolUniformly) {
     EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << p << ": chi-square " << chi_square;
   }
   EXPECT_GE(settings, 40);
+  EXPECT_GE(empty, 5);  // the promise for empty pools was put to the test
 }
 
 // On wide settings every draw is an exercise by the definition, checked exactly.

@@ -51,15 +51,6 @@ bool is_prime(Unsigned128 n) {
   return true;
 }
 
-Unsigned128 gcd_unsigned(Unsigned128 a, Unsigned128 b) {
-  while (b != 0) {
-    const Unsigned128 r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
 // A proper divisor of the odd composite n, by Brent's cycle search on x -> x^2 + c.
 Unsigned128 pollard_brent(Unsigned128 n) {
   for (Unsigned128 c = 1;; ++c) {
@@ -75,14 +66,14 @@ Unsigned128 pollard_brent(Unsigned128 n) {
           y = f(y);
           q = mul_mod(q, x > y ? x - y : y - x, n);
         }
-        g = gcd_unsigned(q, n);
+        g = gcd(q, n);
       }
     }
     if (g == n) {
       // The batch overshot: step through it one by one.
       do {
         ys = f(ys);
-        g = gcd_unsigned(x > ys ? x - ys : ys - x, n);
+        g = gcd(x > ys ? x - ys : ys - x, n);
       } while (g == 1);
     }
     if (g != n) return g;
