@@ -56,129 +56,218 @@ bool printable_utf8(std::string_view text) {
   return true;
 }
 
-// Whole numbers separated by commas, exactly `expected` of them, each within [min, max].
-std::optional<std::vector<std::int64_t>> parse_numbers(std::string_view text, std::size_t expected,
-                                                       std::int64_t min, std::int64_t max,
-                                                       std::string& error,
-                                                       std::string_view option) {
-  std::vector<std::int64_t> numbers;
+constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+
+// The range a number must lie in, for a message: "von 2 bis 26", or "ab 1" where it has no
+// upper end but that of the number type.
+std::string range_text(const OptionRow& row) {
+  return row.most == kMax64
+             ? "ab " + std::to_string(row.least)
+             : "von " + std::to_string(row.least) + " bis " + std::to_string(row.most);
+}
+
+// Whole numbers separated by commas, exactly `expected` of them, each within the row's range;
+// or the message that says what is wrong.
+std::optional<std::string> read_wholes(const OptionRow& row, std::string_view text,
+                                       std::size_t expected, OptionValue& value) {
+  const std::string option(row.name);
   while (true) {
     const std::size_t comma = text.find(',');
-    std::string_view item = text.substr(0, comma);
+    const std::string_view item = text.substr(0, comma);
     std::string_view digits = item;
     if (digits.starts_with('+')) digits.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    std::int64_t number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || end != digits.data() + digits.size() ||
         (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-      error = std::string(option) + ": keine ganze Zahl: '" + shown(item) + "'";
-      return std::nullopt;
+      return option + ": keine ganze Zahl: '" + shown(item) + "'";
     }
-    if (ec == std::errc::result_out_of_range || value < min || value > max) {
-      // The range the option takes: "von 2 bis 26", or "ab 1" where it has no upper end but
-      // that of the number type.
-      const std::string range = max == std::numeric_limits<std::int64_t>::max()
-                                    ? "ab " + std::to_string(min)
-                                    : "von " + std::to_string(min) + " bis " + std::to_string(max);
-      error = std::string(option) + ": " + shown(item) + " liegt nicht im Bereich " + range;
-      return std::nullopt;
+    // Beyond 64 bits, or beyond the row's range.
+    const bool too_large =
+        ec == std::errc::result_out_of_range ? !item.starts_with('-') : number > row.most;
+    const bool too_small =
+        ec == std::errc::result_out_of_range ? item.starts_with('-') : number < row.least;
+    if (too_large && row.most == kMax64) {
+      return option + ": " + shown(item) + " ist zu groß (höchstens " + std::to_string(kMax64) +
+             ")";
     }
-    numbers.push_back(value);
+    if (too_large || too_small) {
+      return option + ": " + shown(item) + " liegt nicht im Bereich " + range_text(row);
+    }
+    value.numbers.push_back(number);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  if (numbers.size() != expected) {
-    error = std::string(option) + " erwartet " +
-            (expected == 1 ? std::string("eine ganze Zahl")
-                           : std::to_string(expected) + " ganze Zahlen, durch Kommas getrennt");
-    return std::nullopt;
+  if (value.numbers.size() != expected) {
+    return option + " erwartet " +
+           (expected == 1 ? std::string("eine ganze Zahl")
+                          : std::to_string(expected) + " ganze Zahlen, durch Kommas getrennt");
   }
-  return numbers;
+  return std::nullopt;
 }
 
-constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
-
-// Every option, once: its name, its value if it takes one, the range of a single whole number
-// it takes, and its line in the help.
-enum class Option {
-  kAnchor,
-  kDirection,
-  kBounds,
-  kCount,
-  kSeed,
-  kAll,
-  kCountOnly,
-  kRandomLines,
-  kDirectionBound,
-  kLeastT,
-  kGroups,
-  kPart,
-  kTitle,
-  kFormat,
-  kHelp,
-  kVersion
-};
-constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
-struct OptionRow {
-  std::string_view name;
-  Option option;
-  std::string_view value;  // empty for a flag
-  std::string_view help;   // "%s" stands for the names of the formats
-  std::int64_t least = 0;  // for the options that take one whole number
-  std::int64_t most = 0;
-};
-constexpr OptionRow kOptions[] = {
-    {"--aufpunkt", Option::kAnchor, "X1,X2,X3", "Aufpunkt A der Geraden g (Vorgabe 1,2,3)"},
-    {"--richtung", Option::kDirection, "W1,W2,W3",
-     "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)"},
-    {"--grenzen", Option::kBounds, "L,U", "alle Werte liegen zwischen L und U (Vorgabe -10,10)"},
-    {"--anzahl", Option::kCount, "N",
-     "N Aufgaben zufaellig auswaehlen, in zufaelliger Reihenfolge (Vorgabe: alle)", 1, kMaxCount},
-    {"--seed", Option::kSeed, "S",
-     "welche N: derselbe Seed ergibt dasselbe Blatt\n"
-     "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)"},
-    {"--alle", Option::kAll, "",
-     "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
-     "auch Wiederholungen und R = F"},
-    {"--zaehlen", Option::kCountOnly, "",
-     "nur die Anzahl der Aufgaben ausgeben, aus denen gewaehlt wird\n"
-     "(bei sehr vielen geschaetzt, auf 1 % genau)"},
-    {"--zufallsgeraden", Option::kRandomLines, "",
-     "jede Aufgabe mit einer eigenen, zufaellig gezogenen Geraden g\n"
-     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl)"},
-    {"--richtungsgrenze", Option::kDirectionBound, "M",
-     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000},
-    {"--t-mindestens", Option::kLeastT, "N",
-     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)", 1, kMax32},
-    {"--gruppen", Option::kGroups, "N",
-     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)", 2, 26},
-    {"--teil", Option::kPart, "TEIL", "aufgaben, loesungen oder beides (Vorgabe beides)"},
-    {"--titel", Option::kTitle, "TEXT", "die Ueberschrift des Blatts"},
-    {"--format", Option::kFormat, "FORMAT", "%s (Vorgabe text)"},
-    {"--help", Option::kHelp, "", "diese Hilfe zeigen"},
-    {"--version", Option::kVersion, "", "die Version zeigen"},
-};
-
-// "text, markdown, ... oder moodle"
-std::string format_names() {
-  std::string names;
-  const std::size_t count = std::size(kSheetFormats);
-  for (std::size_t i = 0; i < count; ++i) {
-    names += std::string(i == 0           ? ""
-                         : i + 1 == count ? " oder "
-                                          : ", ") +
-             std::string(kSheetFormats[i].first);
+// "text, markdown, ... oder uebung", from a list of names.
+template <typename Names>
+std::string either_of(const Names& names) {
+  std::string text;
+  const std::size_t count = std::size(names);
+  std::size_t i = 0;
+  for (const auto& entry : names) {
+    text += std::string(i == 0 ? "" : i + 1 == count ? " oder " : ", ") + std::string(entry.first);
+    ++i;
   }
-  return names;
+  return text;
+}
+
+std::string format_names() {
+  std::vector<std::pair<std::string_view, SheetFormat>> names;
+  for (const SheetFormatEntry& entry : kSheetFormats) names.emplace_back(entry.name, entry.format);
+  return either_of(names);
+}
+
+// Reads `text` as the row's grammar says, or says what is wrong with it.
+std::optional<std::string> read_value(const OptionRow& row, std::string_view text,
+                                      OptionValue& value) {
+  switch (row.grammar) {
+    case OptionGrammar::kFlag:
+      return std::string(row.name) + " nimmt keinen Wert";
+    case OptionGrammar::kWhole:
+      return read_wholes(row, text, 1, value);
+    case OptionGrammar::kTwoWholes:
+      return read_wholes(row, text, 2, value);
+    case OptionGrammar::kThreeWholes:
+      return read_wholes(row, text, 3, value);
+    case OptionGrammar::kSeed: {
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value.seed);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::string(row.name) +
+               " erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '" + shown(text) +
+               "'";
+      }
+      return std::nullopt;
+    }
+    case OptionGrammar::kPart:
+      for (const auto& [name, part] : kSheetParts) {
+        if (name == text) {
+          value.part = part;
+          return std::nullopt;
+        }
+      }
+      return std::string(row.name) + ": unbekannter Teil: '" + shown(text) + "' (" +
+             either_of(kSheetParts) + ")";
+    case OptionGrammar::kFormat:
+      for (const SheetFormatEntry& entry : kSheetFormats) {
+        if (entry.name == text) {
+          value.format = entry.format;
+          return std::nullopt;
+        }
+      }
+      return "unbekanntes Format: '" + shown(text) + "' (" + format_names() + ")";
+    case OptionGrammar::kTitle:
+      if (!printable_utf8(text)) {
+        return std::string(row.name) + ": nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '" +
+               shown(text) + "'";
+      }
+      value.text = text;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Each row's range lies within the type of what it sets.
+constexpr OptionRow kOptions[] = {
+    {"--aufpunkt", OptionGrammar::kThreeWholes, "X1,X2,X3",
+     "Aufpunkt A der Geraden g (Vorgabe 1,2,3)", kMin32, kMax32,
+     [](SheetOptions& o, const OptionValue& v) {
+       for (int c = 1; c <= 3; ++c) o.parameters.A[c] = static_cast<double>(v.numbers[c - 1]);
+       o.line_given = true;
+     }},
+    {"--richtung", OptionGrammar::kThreeWholes, "W1,W2,W3",
+     "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)", kMin32, kMax32,
+     [](SheetOptions& o, const OptionValue& v) {
+       for (int c = 1; c <= 3; ++c) o.parameters.w[c] = static_cast<double>(v.numbers[c - 1]);
+       o.line_given = true;
+     }},
+    {"--grenzen", OptionGrammar::kTwoWholes, "L,U",
+     "alle Werte liegen zwischen L und U (Vorgabe -10,10)", kMin32, kMax32,
+     [](SheetOptions& o, const OptionValue& v) {
+       o.parameters.lower = static_cast<std::int32_t>(v.numbers[0]);
+       o.parameters.upper = static_cast<std::int32_t>(v.numbers[1]);
+     }},
+    {"--anzahl", OptionGrammar::kWhole, "N",
+     "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle)", 1, kMax64,
+     [](SheetOptions& o, const OptionValue& v) { o.count = v.numbers[0]; }},
+    {"--seed", OptionGrammar::kSeed, "S",
+     "welche N: derselbe Seed ergibt dasselbe Blatt\n"
+     "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)",
+     0, 0, [](SheetOptions& o, const OptionValue& v) { o.seed = v.seed; }},
+    {"--alle", OptionGrammar::kFlag, "",
+     "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
+     "auch Wiederholungen und R = F",
+     0, 0, [](SheetOptions& o, const OptionValue&) { o.all_candidates = true; }},
+    {"--zaehlen", OptionGrammar::kFlag, "",
+     "nur die Anzahl der Aufgaben ausgeben, aus denen gewählt wird\n"
+     "(bei sehr vielen geschätzt, auf 1 % genau)",
+     0, 0, [](SheetOptions& o, const OptionValue&) { o.count_only = true; }},
+    {"--zufallsgeraden", OptionGrammar::kFlag, "",
+     "jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden g\n"
+     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl)",
+     0, 0, [](SheetOptions& o, const OptionValue&) { o.random_lines = true; }},
+    {"--richtungsgrenze", OptionGrammar::kWhole, "M",
+     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000,
+     [](SheetOptions& o, const OptionValue& v) {
+       o.direction_bound = static_cast<std::int32_t>(v.numbers[0]);
+     }},
+    {"--t-mindestens", OptionGrammar::kWhole, "N",
+     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)", 1, kMax32,
+     [](SheetOptions& o, const OptionValue& v) {
+       o.least_t = static_cast<std::int32_t>(v.numbers[0]);
+     }},
+    {"--gruppen", OptionGrammar::kWhole, "N",
+     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)", 2, 26,
+     [](SheetOptions& o, const OptionValue& v) { o.groups = static_cast<int>(v.numbers[0]); }},
+    {"--teil", OptionGrammar::kPart, "TEIL", "aufgaben, loesungen oder beides (Vorgabe beides)", 0,
+     0, [](SheetOptions& o, const OptionValue& v) { o.part = v.part; }},
+    {"--titel", OptionGrammar::kTitle, "TEXT", "die Überschrift des Blatts", 0, 0,
+     [](SheetOptions& o, const OptionValue& v) { o.title = std::string(v.text); }},
+    {"--format", OptionGrammar::kFormat, "FORMAT", "%s (Vorgabe text)", 0, 0,
+     [](SheetOptions& o, const OptionValue& v) { o.format = v.format; }},
+    {"--help", OptionGrammar::kFlag, "", "diese Hilfe zeigen", 0, 0,
+     [](SheetOptions& o, const OptionValue&) { o.help = true; }},
+    {"--version", OptionGrammar::kFlag, "", "die Version zeigen", 0, 0,
+     [](SheetOptions& o, const OptionValue&) { o.version = true; }},
+};
+
+// The rules between options, once every option is read: the first that fails is the message.
+std::optional<std::string> check_together(const SheetOptions& o) {
+  if (o.parameters.w[1] == 0) {
+    return "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 aufgelöst "
+           "wird";
+  }
+  if (o.parameters.lower > o.parameters.upper) {
+    return "die untere Grenze " + std::to_string(o.parameters.lower) + " liegt über der oberen " +
+           std::to_string(o.parameters.upper);
+  }
+  if (o.random_lines && o.line_given) {
+    return "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu";
+  }
+  if (o.random_lines && o.all_candidates) {
+    return "--zufallsgeraden und --alle passen nicht zusammen";
+  }
+  if (!o.count && !o.count_only && (o.random_lines || o.groups > 1)) {
+    return std::string(o.random_lines ? "--zufallsgeraden" : "--gruppen") + " braucht --anzahl";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::span<const OptionRow> sheet_option_rows() { return kOptions; }
+
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments) {
   SheetOptions options;
-  std::string error;
-  bool line_given = false;
   auto fail = [&](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -198,139 +287,28 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    std::optional<std::string_view> inline_value;
-    if (equals != std::string_view::npos) inline_value = argument.substr(equals + 1);
+    const auto row = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                  [&](const OptionRow& r) { return r.name == name; });
+    if (row == std::end(kOptions)) return fail("unbekannte Option: '" + shown(name) + "'");
 
-    const OptionRow* row = nullptr;
-    for (const OptionRow& candidate : kOptions) {
-      if (candidate.name == name) row = &candidate;
+    OptionValue value;
+    if (row->grammar == OptionGrammar::kFlag) {
+      if (equals != std::string_view::npos) return fail(*read_value(*row, {}, value));
+    } else {
+      std::optional<std::string_view> text;
+      if (equals != std::string_view::npos) {
+        text = argument.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        text = arguments[++i];
+      }
+      if (!text) return fail(std::string(name) + " braucht einen Wert");
+      if (const auto error = read_value(*row, *text, value)) return fail(*error);
     }
-    if (row == nullptr) return fail("unbekannte Option: '" + shown(name) + "'");
-    if (row->value.empty()) {
-      if (inline_value) return fail(std::string(name) + " nimmt keinen Wert");
-      switch (row->option) {
-        case Option::kAll:
-          options.all_candidates = true;
-          break;
-        case Option::kCountOnly:
-          options.count_only = true;
-          break;
-        case Option::kRandomLines:
-          options.random_lines = true;
-          break;
-        case Option::kHelp:
-          options.help = true;
-          break;
-        default:
-          options.version = true;
-      }
-      continue;
-    }
-    std::optional<std::string_view> text = inline_value;
-    if (!text && i + 1 < arguments.size()) text = arguments[++i];
-    if (!text) return fail(std::string(name) + " braucht einen Wert");
-
-    switch (row->option) {
-      case Option::kAnchor:
-      case Option::kDirection: {
-        line_given = true;
-        const auto numbers = parse_numbers(*text, 3, kMin32, kMax32, error, name);
-        if (!numbers) return fail(error);
-        Vector3& target =
-            row->option == Option::kAnchor ? options.parameters.A : options.parameters.w;
-        for (int c = 1; c <= 3; ++c) target[c] = static_cast<double>((*numbers)[c - 1]);
-        break;
-      }
-      case Option::kBounds: {
-        const auto numbers = parse_numbers(*text, 2, kMin32, kMax32, error, name);
-        if (!numbers) return fail(error);
-        options.parameters.lower = static_cast<std::int32_t>((*numbers)[0]);
-        options.parameters.upper = static_cast<std::int32_t>((*numbers)[1]);
-        break;
-      }
-      case Option::kCount:
-      case Option::kDirectionBound:
-      case Option::kLeastT:
-      case Option::kGroups: {
-        const auto numbers = parse_numbers(*text, 1, row->least, row->most, error, name);
-        if (!numbers) return fail(error);
-        const std::int64_t value = (*numbers)[0];
-        if (row->option == Option::kCount) options.count = value;
-        // The others' ranges lie within 32 bits.
-        if (row->option == Option::kGroups) options.groups = static_cast<int>(value);
-        if (row->option == Option::kLeastT) options.least_t = static_cast<std::int32_t>(value);
-        if (row->option == Option::kDirectionBound) {
-          options.direction_bound = static_cast<std::int32_t>(value);
-        }
-        break;
-      }
-      case Option::kPart: {
-        constexpr std::pair<std::string_view, SheetPart> kParts[] = {
-            {"aufgaben", SheetPart::kExercises},
-            {"loesungen", SheetPart::kSolutions},
-            {"beides", SheetPart::kBoth}};
-        const auto part = std::find_if(std::begin(kParts), std::end(kParts),
-                                       [&](const auto& p) { return p.first == *text; });
-        if (part == std::end(kParts)) {
-          return fail("--teil: unbekannter Teil: '" + shown(*text) +
-                      "' (aufgaben, loesungen oder beides)");
-        }
-        options.part = part->second;
-        break;
-      }
-      case Option::kTitle:
-        if (!printable_utf8(*text)) {
-          return fail("--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '" +
-                      shown(*text) + "'");
-        }
-        options.title = std::string(*text);
-        break;
-      case Option::kSeed: {
-        std::uint64_t seed = 0;
-        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
-        if (text->empty() || ec != std::errc() || end != text->data() + text->size()) {
-          return fail("--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '" +
-                      shown(*text) + "'");
-        }
-        options.seed = seed;
-        break;
-      }
-      default: {
-        bool known = false;
-        for (const auto& [format_name, format] : kSheetFormats) {
-          if (*text == format_name) {
-            options.format = format;
-            known = true;
-          }
-        }
-        if (!known) {
-          return fail("unbekanntes Format: '" + shown(*text) + "' (" + format_names() + ")");
-        }
-      }
-    }
+    row->apply(options, value);
   }
 
   if (options.help || options.version) return {options, ""};
-  if (options.parameters.w[1] == 0) {
-    return fail(
-        "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u * w = 0 nach u1 aufgeloest "
-        "wird");
-  }
-  if (options.parameters.lower > options.parameters.upper) {
-    return fail("die untere Grenze " + std::to_string(options.parameters.lower) +
-                " liegt ueber der oberen " + std::to_string(options.parameters.upper));
-  }
-  if (options.random_lines && line_given) {
-    return fail(
-        "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu");
-  }
-  if (options.random_lines && options.all_candidates) {
-    return fail("--zufallsgeraden und --alle passen nicht zusammen");
-  }
-  if (!options.count && !options.count_only && (options.random_lines || options.groups > 1)) {
-    return fail(std::string(options.random_lines ? "--zufallsgeraden" : "--gruppen") +
-                " braucht --anzahl");
-  }
+  if (const auto error = check_together(options)) return fail(*error);
   return {options, ""};
 }
 
@@ -352,7 +330,7 @@ std::string sheet_usage() {
   }
   return "Aufruf: aufgabenblatt [OPTION]...\n"
          "Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zum Lot von einem Punkt R\n"
-         "auf eine Gerade g: X = A + t * w, und ein Loesungsblatt mit den Rechenwegen.\n\n" +
+         "auf eine Gerade g: X = A + t · w, und ein Lösungsblatt mit den Rechenwegen.\n\n" +
          options +
          "\n"
          "Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R\n"

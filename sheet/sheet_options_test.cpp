@@ -62,7 +62,7 @@ TEST(SheetOptions, Errors) {
       {{"--anzahl", "0"}, "--anzahl: 0 liegt nicht im Bereich ab 1"},
       {{"--anzahl=-3"}, "--anzahl: -3 liegt nicht im Bereich ab 1"},
       {{"--anzahl=99999999999999999999"},
-       "--anzahl: 99999999999999999999 liegt nicht im Bereich ab 1"},
+       "--anzahl: 99999999999999999999 ist zu groß (höchstens 9223372036854775807)"},
       {{"--anzahl=drei"}, "--anzahl: keine ganze Zahl: 'drei'"},
       {{"--anzahl=2,3"}, "--anzahl erwartet eine ganze Zahl"},
       {{"--aufpunkt=1,2"}, "--aufpunkt erwartet 3 ganze Zahlen, durch Kommas getrennt"},
@@ -73,9 +73,9 @@ TEST(SheetOptions, Errors) {
        "--richtung: 2147483648 liegt nicht im Bereich von -2147483648 bis 2147483647"},
       {{"--grenzen=-99999999999999999999,0"},
        "--grenzen: -99999999999999999999 liegt nicht im Bereich von -2147483648 bis 2147483647"},
-      {{"--grenzen=10,-10"}, "die untere Grenze 10 liegt ueber der oberen -10"},
+      {{"--grenzen=10,-10"}, "die untere Grenze 10 liegt über der oberen -10"},
       {{"--richtung=0,5,7"},
-       "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u * w = 0 nach u1 aufgeloest wird"},
+       "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 aufgelöst wird"},
       {{"--seed=-1"}, "--seed erwartet eine ganze Zahl von 0 bis 18446744073709551615, nicht '-1'"},
       {{"--format=pdf"},
        "unbekanntes Format: 'pdf' (text, markdown, json, html, latex, moodle oder uebung)"},
@@ -143,14 +143,14 @@ TEST(SheetOptions, HelpAndManualNameEveryOption) {
     man.erase(at, 1);
   }
   const std::string usage = sheet_usage();
-  for (const char* name : {"--aufpunkt", "--richtung", "--grenzen", "--anzahl", "--seed", "--alle",
-                           "--zaehlen", "--zufallsgeraden", "--richtungsgrenze", "--t-mindestens",
-                           "--gruppen", "--teil", "--titel", "--format", "--help", "--version"}) {
-    EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
+  for (const OptionRow& row : sheet_option_rows()) {
+    const std::string name(row.name);
+    EXPECT_NE(usage.find("  " + name + " "), std::string::npos) << name;
     EXPECT_NE(man.find(name), std::string::npos) << name;
     // And the parser knows it: unknown options are refused by name.
     EXPECT_EQ(parse({name}).error.find("unbekannte Option"), std::string::npos) << name;
   }
+  EXPECT_GE(sheet_option_rows().size(), 16u);
 }
 
 TEST(SheetOptions, HelpAndVersionNeedNoValidSettings) {

@@ -1,6 +1,7 @@
 #include "sheet/worksheet.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 #include "search/worked_solution.h"
@@ -13,6 +14,7 @@ namespace aufgaben {
 namespace {
 
 constexpr std::string_view kVersion = "aufgabenblatt 1.0.0\n";
+constexpr int kBadOptions = 2;
 constexpr int kNoExercise = 3;
 // --zaehlen estimates to 1 %, with at most this many draws (about a second).
 constexpr double kCountPrecision = 0.01;
@@ -20,95 +22,78 @@ constexpr std::uint64_t kCountTrials = 1 << 18;
 // Beyond this many the tool says up front how long the listing is.
 constexpr std::uint64_t kLongListing = 5000;
 
-}  // namespace
+int finish(std::ostream& out) { return out.flush() ? 0 : 1; }
 
-int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& out,
-                  std::ostream& err, const WorksheetEnvironment& environment) {
-  const ParsedOptions parsed = parse_sheet_options(arguments);
-  if (!parsed.options) {
-    err << "aufgabenblatt: " << parsed.error << "\n" << kUsageHint;
-    return 2;
-  }
-  const SheetOptions& options = *parsed.options;
-  if (options.help) {
-    out << sheet_usage();
-    return out.flush() ? 0 : 1;
-  }
-  if (options.version) {
-    out << kVersion;
-    return out.flush() ? 0 : 1;
-  }
-
-  const SheetPool pool{options.parameters, options.all_candidates, options.least_t};
-  if (options.count_only) {
-    const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials);
-    out << count_text(n) << (n.estimated ? ", " + precision_text(n) : "") << "\n";
-    return out.flush() ? 0 : 1;
-  }
-
-  std::optional<std::uint64_t> seed;
-  if (options.count) seed = options.seed ? *options.seed : environment.random_seed();
-  const int groups = options.groups;
-  // Every group's exercises are drawn at once, so that the groups differ while the pool allows.
-  std::optional<std::uint64_t> total;
-  if (seed) {
-    total = static_cast<std::uint64_t>(*options.count) * static_cast<std::uint64_t>(groups);
-    if (*total / static_cast<std::uint64_t>(groups) != static_cast<std::uint64_t>(*options.count)) {
-      total = UINT64_MAX;
-    }
-  }
-  const SheetSelection selection =
-      options.random_lines
-          ? SheetSelection::with_random_lines(pool, options.direction_bound, *total, *seed)
-          : SheetSelection(pool, total, seed.value_or(0));
-  if (selection.empty()) {
-    err << "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
-           "ganzzahligem Lot auf g im Bereich)\n";
-    return kNoExercise;
-  }
-  const PoolSize& available = selection.available();
-  // Each group's exercises: its own share of the drawn ones; where they do not reach, the
-  // groups take them round, each group's still distinct.
-  const std::uint64_t drawn = selection.size();
+// Which exercise goes where. A drawn sheet draws every group's exercises at once, so that the
+// groups differ while the pool allows; each group takes its own share of them, and where they
+// do not reach, the groups take them round, each group's still distinct.
+struct SheetPlan {
+  std::optional<std::uint64_t> seed;  // for a drawn sheet
+  std::uint64_t asked = 0;            // per group
+  int groups = 1;
+  std::uint64_t total = 0;  // to draw for all groups: asked * groups, saturated
+  std::uint64_t drawn = 0;  // what the selection holds
   std::uint64_t per_group = 0;
-  if (seed) {
-    per_group = std::min<std::uint64_t>(static_cast<std::uint64_t>(*options.count), drawn);
-    if (drawn < *total && groups > 1 && drawn > per_group) {
-      err << "aufgabenblatt: " << drawn << " Aufgaben reichen nicht fuer " << groups
-          << " Gruppen zu je " << *options.count
-          << " verschiedenen; manche Aufgaben kommen in mehreren Gruppen vor.\n";
-    }
-    if (per_group < static_cast<std::uint64_t>(*options.count)) {
-      err << "aufgabenblatt: es gibt nur " << drawn << " Aufgaben, nicht " << *options.count << "; "
-          << (groups > 1 ? "jede Gruppe" : "das Blatt") << " enthaelt alle.\n";
-    }
-  }
-  auto item_of = [&](int group, std::uint64_t i) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(group) * per_group + i) % drawn);
-  };
-  const bool long_listing = !seed && (available.estimated || available.exact > kLongListing);
-  if (long_listing) {
-    err << "aufgabenblatt: das Blatt enthaelt " << count_text(available)
-        << (options.all_candidates ? " Kandidaten" : " Aufgaben")
-        << (available.estimated ? " (" + precision_text(available) + ")" : "") << ".\n";
-  }
 
-  const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
+  // The place in the selection of exercise i of `group`.
+  std::size_t item(int group, std::uint64_t i) const {
+    assert(drawn > 0 && i < per_group);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(group) * per_group + i) % drawn);
+  }
+};
+
+SheetPlan plan_sheet(const SheetOptions& options, const WorksheetEnvironment& environment) {
+  SheetPlan plan;
+  plan.groups = options.groups;
+  if (!options.count) return plan;
+  plan.seed = options.seed ? *options.seed : environment.random_seed();
+  plan.asked = static_cast<std::uint64_t>(*options.count);
+  const auto groups = static_cast<std::uint64_t>(plan.groups);
+  plan.total = plan.asked > UINT64_MAX / groups ? UINT64_MAX : plan.asked * groups;
+  return plan;
+}
+
+// Each group's share of what was drawn, and the notes on stderr where it is less than asked.
+void share_out(SheetPlan& plan, std::uint64_t drawn, std::ostream& err) {
+  plan.drawn = drawn;
+  if (!plan.seed) return;
+  plan.per_group = std::min(plan.asked, drawn);
+  if (drawn < plan.total && plan.groups > 1 && drawn > plan.per_group) {
+    err << "aufgabenblatt: " << drawn << " Aufgaben reichen nicht für " << plan.groups
+        << " Gruppen zu je " << plan.asked
+        << " verschiedenen; manche Aufgaben kommen in mehreren Gruppen vor.\n";
+  }
+  if (plan.per_group < plan.asked) {
+    err << "aufgabenblatt: es gibt nur " << drawn << " Aufgaben, nicht " << plan.asked << "; "
+        << (plan.groups > 1 ? "jede Gruppe" : "das Blatt") << " enthält alle.\n";
+  }
+}
+
+SheetHeader sheet_header(const SheetOptions& options, const SheetPlan& plan,
+                         const PoolSize& available) {
   SheetHeader header;
   header.title = options.title;
   header.parameters = options.parameters;
   header.own_lines = options.random_lines;
   header.least_t = options.least_t;
-  header.seed = seed;
-  header.exercises = per_group;
+  header.seed = plan.seed;
+  header.exercises = plan.per_group;
   header.available = available;
   header.all_candidates = options.all_candidates;
-  header.groups = groups;
+  header.groups = plan.groups;
   header.part = options.part;
-  writer->begin(header);
-  // One pass for the exercises and, where the form has them, one for the solutions; each
-  // exercise's solution is worked out once per pass and handed over with it. A long listing
-  // reports how far it has come.
+  return header;
+}
+
+// The sheet itself: one pass for the exercises and, where the form has them, one for the
+// solutions; each exercise's solution is worked out once per pass and handed over with it. A
+// long listing reports how far it has come.
+void write_sheet(const SheetOptions& options, const SheetPlan& plan,
+                 const SheetSelection& selection, bool long_listing, std::ostream& out,
+                 const WorksheetEnvironment& environment) {
+  const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
+  const PoolSize& available = selection.available();
+  writer->begin(sheet_header(options, plan, available));
   const bool exercises = options.part != SheetPart::kSolutions || !writer->has_solution_section();
   const bool solutions = options.part != SheetPart::kExercises && writer->has_solution_section();
   const double total_written =
@@ -116,7 +101,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
       (exercises + solutions);
   std::uint64_t written = 0;
   auto pass = [&](void (SheetWriter::*begin)(int), void (SheetWriter::*write)(const SheetEntry&)) {
-    for (int group = 0; group < groups; ++group) {
+    for (int group = 0; group < plan.groups; ++group) {
       (writer.get()->*begin)(group);
       std::uint64_t number = 0;
       auto write_one = [&](const Parameters& line, const Exercise& e) {
@@ -128,8 +113,8 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
         return out.good();
       };
       if (selection.drawn()) {
-        for (std::uint64_t i = 0; i < per_group; ++i) {
-          const SheetItem item = selection.item(item_of(group, i));
+        for (std::uint64_t i = 0; i < plan.per_group; ++i) {
+          const SheetItem item = selection.item(plan.item(group, i));
           if (!write_one(item.line, item.exercise)) break;
         }
       } else {
@@ -141,7 +126,57 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   if (solutions) pass(&SheetWriter::begin_solutions, &SheetWriter::solution);
   writer->end();
   if (long_listing && environment.progress) environment.progress(1.0);
-  return out.flush() ? 0 : 1;
+}
+
+}  // namespace
+
+int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& out,
+                  std::ostream& err, const WorksheetEnvironment& environment) {
+  const ParsedOptions parsed = parse_sheet_options(arguments);
+  if (!parsed.options) {
+    err << "aufgabenblatt: " << parsed.error << "\n" << kUsageHint;
+    return kBadOptions;
+  }
+  const SheetOptions& options = *parsed.options;
+  if (options.help) {
+    out << sheet_usage();
+    return finish(out);
+  }
+  if (options.version) {
+    out << kVersion;
+    return finish(out);
+  }
+
+  const SheetPool pool{options.parameters, options.all_candidates, options.least_t};
+  if (options.count_only) {
+    const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials);
+    out << count_text(n) << (n.estimated ? ", " + precision_text(n) : "") << "\n";
+    return finish(out);
+  }
+
+  SheetPlan plan = plan_sheet(options, environment);
+  // The parser lets lines of their own through only with --anzahl.
+  assert(!options.random_lines || plan.seed.has_value());
+  const SheetSelection selection =
+      options.random_lines
+          ? SheetSelection::with_random_lines(pool, options.direction_bound, plan.total, *plan.seed)
+          : SheetSelection(pool, plan.seed ? std::optional(plan.total) : std::nullopt,
+                           plan.seed.value_or(0));
+  if (selection.empty()) {
+    err << "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
+           "ganzzahligem Lot auf g im Bereich)\n";
+    return kNoExercise;
+  }
+  share_out(plan, selection.size(), err);
+  const PoolSize& available = selection.available();
+  const bool long_listing = !plan.seed && (available.estimated || available.exact > kLongListing);
+  if (long_listing) {
+    err << "aufgabenblatt: das Blatt enthält " << count_text(available)
+        << (options.all_candidates ? " Kandidaten" : " Aufgaben")
+        << (available.estimated ? " (" + precision_text(available) + ")" : "") << ".\n";
+  }
+  write_sheet(options, plan, selection, long_listing, out, environment);
+  return finish(out);
 }
 
 }  // namespace aufgaben

@@ -82,7 +82,7 @@ TEST(Worksheet, DrawnSeedIsPrintedSoTheSheetCanBeMadeAgain) {
 TEST(Worksheet, FewerThanAskedForGivesThemAll) {
   const Result r = run({"--anzahl", "100", "--seed", "1"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "aufgabenblatt: es gibt nur 57 Aufgaben, nicht 100; das Blatt enthaelt alle.\n");
+  EXPECT_EQ(r.err, "aufgabenblatt: es gibt nur 57 Aufgaben, nicht 100; das Blatt enthält alle.\n");
   EXPECT_EQ(occurrences(r.out, "\nAufgabe "), 57);
 }
 
@@ -202,7 +202,7 @@ TEST(Worksheet, LongListingsSayHowLongAndReportProgress) {
   environment.progress = [&](double done) { reports.push_back(done); };
   ASSERT_EQ(run_worksheet({"--grenzen=-45,45", "--alle", "--format=json"}, out, err, environment),
             0);
-  EXPECT_TRUE(err.str().starts_with("aufgabenblatt: das Blatt enthaelt ")) << err.str();
+  EXPECT_TRUE(err.str().starts_with("aufgabenblatt: das Blatt enthält ")) << err.str();
   EXPECT_TRUE(err.str().ends_with(" Kandidaten.\n")) << err.str();
   ASSERT_GE(reports.size(), 3u);
   for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1], reports[i]);
@@ -367,7 +367,7 @@ TEST(ClassMaterial, GroupsHaveTheirOwnExercisesAndSolutions) {
   // Too few for disjoint groups: said, and each group still has distinct exercises.
   const Result crowded = run({"--gruppen=3", "--anzahl=25", "--seed=8", "--format=json"});
   EXPECT_EQ(crowded.status, 0);
-  EXPECT_NE(crowded.err.find("reichen nicht fuer 3 Gruppen"), std::string::npos) << crowded.err;
+  EXPECT_NE(crowded.err.find("reichen nicht für 3 Gruppen"), std::string::npos) << crowded.err;
   std::map<std::string, std::set<std::vector<long long>>> crowded_points;
   for (const JsonLine& f : json_lines(crowded.out)) {
     crowded_points[f.texts.at("gruppe")].insert(f.at("R"));

@@ -20,6 +20,8 @@ h3 { font-size: 11.5pt; margin: 0 0 1.5mm; }
 header p { margin: 1mm 0; }
 .sheet + .sheet, .solutions { break-before: page; page-break-before: always; }
 .name-line { margin: 2mm 0 4mm; display: flex; gap: 6mm; }
+.group { float: right; margin: 0 0 2mm 6mm; padding: 1mm 3mm; border: 0.4mm solid #111;
+         font-size: 13pt; font-weight: bold; }
 .blank { display: inline-block; border-bottom: 0.3mm solid #111; height: 1em; }
 .about { font-size: 8.5pt; color: #444; }
 .exercise { break-inside: avoid; }
@@ -37,10 +39,10 @@ math { white-space: nowrap; }
 
 class HtmlWriter final : public SheetWriter {
  public:
-  explicit HtmlWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
+  explicit HtmlWriter(std::ostream& out) : SheetWriter(out, true) {}
 
-  void begin(const SheetHeader& h) override {
-    header_ = h;
+  void start() override {
+    const SheetHeader& h = header_;
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
          << escape_markup(h.title) << "</title>\n<style>" << kStyle << kSketchStyle
          << "</style>\n</head>\n"
@@ -48,9 +50,10 @@ class HtmlWriter final : public SheetWriter {
   }
   void begin_exercises(int group) override {
     close_section();
-    out_ << "<section class=\"sheet\">\n<header>\n<h1>" << escape_markup(header_.title);
-    if (header_.groups > 1) out_ << " <span class=\"group\">" << group_name(group) << "</span>";
-    out_ << "</h1>\n<p class=\"name-line\">";
+    out_ << "<section class=\"sheet\">\n<header>\n";
+    // The group stands apart from the title, in a box at the right, as on a class test.
+    if (header_.groups > 1) out_ << "<p class=\"group\">" << group_name(group) << "</p>\n";
+    out_ << "<h1>" << escape_markup(header_.title) << "</h1>\n<p class=\"name-line\">";
     for (const auto& [field, room] : kNameFields) {
       out_ << "<span class=\"field\">" << escape_markup(field)
            << ": <span class=\"blank\" style=\"width: " << room * 2.4 << "mm\"></span></span>";
@@ -102,8 +105,6 @@ class HtmlWriter final : public SheetWriter {
     open_ = false;
   }
 
-  std::ostream& out_;
-  SheetHeader header_;
   bool open_ = false;
 };
 

@@ -27,7 +27,15 @@ std::string mn(Int128 value) { return "<mn>" + signed_text(value) + "</mn>"; }
 
 std::string mrow(const std::string& inner) { return "<mrow>" + inner + "</mrow>"; }
 
+// Parentheses that grow with what they hold: around columns and fractions.
 std::string fenced(const std::string& inner) { return mrow("<mo>(</mo>" + inner + "<mo>)</mo>"); }
+
+// Parentheses as print sets them around a negative number or a sum on one line, (−5): of the
+// text's height and close to what they hold, without the space a browser gives an operator.
+std::string tight_fenced(const std::string& inner) {
+  return mrow("<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">(</mo>" + inner +
+              "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">)</mo>");
+}
 
 std::string arrow(const std::string& base) {
   return "<mover accent=\"true\">" + mrow(base) + "<mo>\u2192</mo></mover>";
@@ -36,7 +44,7 @@ std::string arrow(const std::string& base) {
 std::string mathml_factor(const Formula& f) {
   const bool wrap = is_negative_number(f) || f.kind == Formula::Kind::kSum ||
                     f.kind == Formula::Kind::kDifference;
-  return wrap ? fenced(mathml(f)) : mrow(mathml(f));
+  return wrap ? tight_fenced(mathml(f)) : mrow(mathml(f));
 }
 
 std::string mathml_column(const Whole3& c) {

@@ -238,10 +238,9 @@ std::string tex_sketch(const Parameters& p, const Exercise& e) {
 
 class LatexWriter final : public SheetWriter {
  public:
-  explicit LatexWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
+  explicit LatexWriter(std::ostream& out) : SheetWriter(out, true) {}
 
-  void begin(const SheetHeader& h) override {
-    header_ = h;
+  void start() override {
     // Latin Modern in T1 where it is installed; else the Computer Modern of every installation.
     // Both are vector fonts.
     out_ << "\\documentclass[a4paper,11pt]{article}\n"
@@ -257,8 +256,9 @@ class LatexWriter final : public SheetWriter {
   }
   void begin_exercises(int group) override {
     if (group > 0) out_ << "\n\\newpage\n";
+    // The group stands apart from the title, in a box at the right, as on a class test.
     out_ << "\\section*{" << escape_latex(header_.title);
-    if (header_.groups > 1) out_ << " \\hfill " << group_name(group);
+    if (header_.groups > 1) out_ << "\\hfill\\fbox{\\normalsize " << group_name(group) << "}";
     out_ << "}\n";
     for (const auto& [field, length] : kNameFields) {
       out_ << escape_latex(field) << ": \\underline{\\hspace{" << length * 0.25 << "cm}}\\quad ";
@@ -301,9 +301,6 @@ class LatexWriter final : public SheetWriter {
   static std::string line_latex(const Parameters& line) {
     return latex(line_sentence(line)) + ":\\quad $" + latex(line_equation(line)) + "$.";
   }
-
-  std::ostream& out_;
-  SheetHeader header_;
 };
 
 }  // namespace

@@ -30,12 +30,9 @@ std::string decimal_comma(std::string text) {
 // twice where the HTML holds text.
 class MoodleWriter final : public SheetWriter {
  public:
-  explicit MoodleWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
+  explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  void begin(const SheetHeader& h) override {
-    header_ = h;
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
-  }
+  void start() override { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
   // Each group its own subcategory, so that a quiz can draw from one group.
   void begin_exercises(int group) override {
     const Parameters& p = header_.parameters;
@@ -104,9 +101,6 @@ class MoodleWriter final : public SheetWriter {
     }
     return field + "}";
   }
-
-  std::ostream& out_;
-  SheetHeader header_;
 };
 
 }  // namespace

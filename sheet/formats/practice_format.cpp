@@ -246,10 +246,10 @@ std::string json_number(double value) {
 
 class PracticeWriter final : public SheetWriter {
  public:
-  explicit PracticeWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
+  explicit PracticeWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  void begin(const SheetHeader& h) override {
-    header_ = h;
+  void start() override {
+    const SheetHeader& h = header_;
     const Parameters& p = h.parameters;
     key_ = "aufgabenblatt-uebung:" +
            (h.seed ? "seed " + std::to_string(*h.seed) : std::string("alle")) + ":" +
@@ -339,8 +339,6 @@ class PracticeWriter final : public SheetWriter {
   }
 
  private:
-  std::ostream& out_;
-  SheetHeader header_;
   std::string key_;
   std::string data_;
   std::uint64_t count_ = 0;

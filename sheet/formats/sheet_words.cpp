@@ -65,9 +65,10 @@ Phrase about(const SheetHeader& h) {
                    math(at_least(absolute(symbol("t")), number(h.least_t))), words(". ")});
   }
   const auto seed = [&] { return words(", ausgewählt mit Seed " + std::to_string(*h.seed) + "."); };
+  // Each sentence begins with a word, never with a number.
   if (h.own_lines) {
     phrase.insert(phrase.end(),
-                  {math(number(static_cast<Int128>(h.exercises))),
+                  {words("Das Blatt enthält "), math(number(static_cast<Int128>(h.exercises))),
                    words(" Aufgaben, jede mit ihrer eigenen Geraden "), math(symbol("g")), seed()});
     return phrase;
   }
@@ -82,7 +83,8 @@ Phrase about(const SheetHeader& h) {
   }
   const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
   if (h.seed) {
-    phrase.insert(phrase.end(), {math(number(static_cast<Int128>(h.exercises))), words(" von ")});
+    phrase.insert(phrase.end(), {words("Das Blatt enthält "),
+                                 math(number(static_cast<Int128>(h.exercises))), words(" von ")});
   } else {
     phrase.push_back(words("Alle "));
   }

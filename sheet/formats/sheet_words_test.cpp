@@ -71,7 +71,8 @@ TEST(SheetWords, SentencesInGerman) {
   header.exercises = 5;
   header.available.exact = 57;
   EXPECT_EQ(plain_text(about(header)),
-            "Alle Werte liegen zwischen −10 und 10. 5 von 57 verschiedenen Aufgaben, ausgewählt "
+            "Alle Werte liegen zwischen −10 und 10. Das Blatt enthält 5 von 57 verschiedenen "
+            "Aufgaben, ausgewählt "
             "mit Seed 2027.");
   header.seed.reset();
   header.all_candidates = true;
@@ -85,7 +86,8 @@ TEST(SheetWords, SentencesInGerman) {
   header.least_t = 2;
   header.seed = 9;
   EXPECT_EQ(plain_text(about(header)),
-            "Alle Werte liegen zwischen −10 und 10. Nur Aufgaben mit |t| ≥ 2. 5 Aufgaben, jede mit "
+            "Alle Werte liegen zwischen −10 und 10. Nur Aufgaben mit |t| ≥ 2. Das Blatt enthält 5 "
+            "Aufgaben, jede mit "
             "ihrer eigenen Geraden g, ausgewählt mit Seed 9.");
   EXPECT_EQ(name_line(), "Name: ______________________   Klasse: ________   Datum: ______________");
 }

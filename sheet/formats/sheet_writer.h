@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "search/exercise.h"
 #include "search/worked_solution.h"
@@ -12,8 +15,15 @@ namespace aufgaben {
 
 enum class SheetFormat { kText, kMarkdown, kJson, kHtml, kLatex, kMoodle, kPractice };
 
-// Which parts of a sheet are written: the exercises, the solutions, or both.
+// Which parts of a sheet are written: the exercises, the solutions, or both; by the names that
+// the option --teil and the JSON lines give them.
 enum class SheetPart { kExercises, kSolutions, kBoth };
+inline constexpr std::pair<std::string_view, SheetPart> kSheetParts[] = {
+    {"aufgaben", SheetPart::kExercises},
+    {"loesungen", SheetPart::kSolutions},
+    {"beides", SheetPart::kBoth},
+};
+std::string_view part_name(SheetPart part);
 
 // How many exercises there are to choose from: counted, or estimated by drawing.
 struct PoolSize {
@@ -59,7 +69,11 @@ class SheetWriter {
   // False for the forms that give each exercise its solution at once (or none).
   bool has_solution_section() const { return has_solution_section_; }
 
-  virtual void begin(const SheetHeader& header) = 0;
+  // Keeps the header for what follows, and writes the head of the document.
+  void begin(const SheetHeader& header) {
+    header_ = header;
+    start();
+  }
   // The head of the sheet of `group`: after the first, on a page of its own.
   virtual void begin_exercises(int group) = 0;
   virtual void exercise(const SheetEntry& entry) = 0;
@@ -69,7 +83,14 @@ class SheetWriter {
   virtual void end() {}
 
  protected:
-  explicit SheetWriter(bool has_solution_section) : has_solution_section_(has_solution_section) {}
+  SheetWriter(std::ostream& out, bool has_solution_section)
+      : out_(out), has_solution_section_(has_solution_section) {}
+
+  // The head of the document, once header_ is set; nothing by default.
+  virtual void start() {}
+
+  std::ostream& out_;
+  SheetHeader header_;
 
  private:
   bool has_solution_section_;

@@ -1,5 +1,8 @@
 #include "sheet/formats/sheet_writers.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "sheet/formats/html_format.h"
 #include "sheet/formats/latex_format.h"
 #include "sheet/formats/moodle_format.h"
@@ -7,25 +10,39 @@
 #include "sheet/formats/text_formats.h"
 
 namespace aufgaben {
+namespace {
+
+constexpr SheetFormatEntry kEntries[] = {
+    {"text", SheetFormat::kText, "txt", make_text_writer},
+    {"markdown", SheetFormat::kMarkdown, "md", make_markdown_writer},
+    {"json", SheetFormat::kJson, "jsonl", make_json_writer},
+    {"html", SheetFormat::kHtml, "html", make_html_writer},
+    {"latex", SheetFormat::kLatex, "tex", make_latex_writer},
+    {"moodle", SheetFormat::kMoodle, "xml", make_moodle_writer},
+    {"uebung", SheetFormat::kPractice, "html", make_practice_writer},
+};
+
+}  // namespace
+
+const std::span<const SheetFormatEntry> kSheetFormats{kEntries};
+
+const SheetFormatEntry& format_entry(SheetFormat format) {
+  const auto* entry = std::find_if(std::begin(kEntries), std::end(kEntries),
+                                   [&](const SheetFormatEntry& e) { return e.format == format; });
+  assert(entry != std::end(kEntries));  // every value has its row
+  return *entry;
+}
 
 std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream& out) {
-  switch (format) {
-    case SheetFormat::kMarkdown:
-      return make_markdown_writer(out);
-    case SheetFormat::kJson:
-      return make_json_writer(out);
-    case SheetFormat::kHtml:
-      return make_html_writer(out);
-    case SheetFormat::kLatex:
-      return make_latex_writer(out);
-    case SheetFormat::kMoodle:
-      return make_moodle_writer(out);
-    case SheetFormat::kPractice:
-      return make_practice_writer(out);
-    case SheetFormat::kText:
-      break;
+  return format_entry(format).make_writer(out);
+}
+
+std::string_view part_name(SheetPart part) {
+  for (const auto& [name, value] : kSheetParts) {
+    if (value == part) return name;
   }
-  return make_text_writer(out);
+  assert(false);  // every part has its name
+  return {};
 }
 
 }  // namespace aufgaben

@@ -3,20 +3,25 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string_view>
-#include <utility>
 
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
 
-// The forms as the option --format names them, in the order the help lists them.
-inline constexpr std::pair<std::string_view, SheetFormat> kSheetFormats[] = {
-    {"text", SheetFormat::kText},       {"markdown", SheetFormat::kMarkdown},
-    {"json", SheetFormat::kJson},       {"html", SheetFormat::kHtml},
-    {"latex", SheetFormat::kLatex},     {"moodle", SheetFormat::kMoodle},
-    {"uebung", SheetFormat::kPractice},
+// Every form: its name for the option --format, its value, the ending of its files, and its
+// writer. In the order the help lists them.
+struct SheetFormatEntry {
+  std::string_view name;
+  SheetFormat format;
+  std::string_view file_ending;
+  std::unique_ptr<SheetWriter> (*make_writer)(std::ostream& out);
 };
+extern const std::span<const SheetFormatEntry> kSheetFormats;
+
+// The entry of `format`.
+const SheetFormatEntry& format_entry(SheetFormat format);
 
 // The writer for `format`, writing to `out`.
 std::unique_ptr<SheetWriter> make_sheet_writer(SheetFormat format, std::ostream& out);

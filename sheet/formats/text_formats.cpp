@@ -19,9 +19,8 @@ std::string own_line_text(const SheetHeader& h, const Parameters& line, std::str
 // Plain text pages are separated by a form feed, which printers take as a new page.
 class TextWriter final : public SheetWriter {
  public:
-  explicit TextWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
+  explicit TextWriter(std::ostream& out) : SheetWriter(out, true) {}
 
-  void begin(const SheetHeader& h) override { header_ = h; }
   void begin_exercises(int group) override {
     if (group > 0) out_ << "\f";
     const std::string title =
@@ -54,17 +53,12 @@ class TextWriter final : public SheetWriter {
       out_ << "  " << plain_text(step) << "\n";
     }
   }
-
- private:
-  std::ostream& out_;
-  SheetHeader header_;
 };
 
 class MarkdownWriter final : public SheetWriter {
  public:
-  explicit MarkdownWriter(std::ostream& out) : SheetWriter(true), out_(out) {}
+  explicit MarkdownWriter(std::ostream& out) : SheetWriter(out, true) {}
 
-  void begin(const SheetHeader& h) override { header_ = h; }
   void begin_exercises(int group) override {
     if (group > 0) out_ << "\n---\n\n";
     out_ << "# " << header_.title << (header_.groups > 1 ? " (" + group_name(group) + ")" : "")
@@ -94,10 +88,6 @@ class MarkdownWriter final : public SheetWriter {
       out_ << "- `" << plain_text(step) << "`\n";
     }
   }
-
- private:
-  std::ostream& out_;
-  SheetHeader header_;
 };
 
 std::string json_array(const Vector3& v) {
@@ -106,17 +96,15 @@ std::string json_array(const Vector3& v) {
 
 class JsonWriter final : public SheetWriter {
  public:
-  explicit JsonWriter(std::ostream& out) : SheetWriter(false), out_(out) {}
+  explicit JsonWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  void begin(const SheetHeader& h) override { header_ = h; }
   void begin_exercises(int) override {}
   void exercise(const SheetEntry& entry) override {
-    constexpr std::string_view kParts[] = {"aufgaben", "loesungen", "beides"};
     const Exercise& e = entry.exercise;
     out_ << "{\"nummer\":" << entry.number;
     if (header_.groups > 1)
       out_ << ",\"gruppe\":\"" << static_cast<char>('A' + entry.group) << "\"";
-    out_ << ",\"teil\":\"" << kParts[static_cast<int>(header_.part)] << "\"";
+    out_ << ",\"teil\":\"" << part_name(header_.part) << "\"";
     if (header_.seed) out_ << ",\"seed\":" << *header_.seed;
     out_ << ",\"t\":" << whole_text(e.t) << ",\"u\":" << json_array(e.u)
          << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(entry.line.A)
@@ -132,10 +120,6 @@ class JsonWriter final : public SheetWriter {
     }
     out_ << "}\n";
   }
-
- private:
-  std::ostream& out_;
-  SheetHeader header_;
 };
 
 }  // namespace
