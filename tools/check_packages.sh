@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the built packages. The .deb must install each program in /usr/bin and its man page in
-# /usr/share/man/man1, and each man page must render without warnings. The .zip must hold each
-# .exe, the README and the licence.
+# Checks the built packages. The .deb must install each program in /usr/bin and its compressed
+# man page in /usr/share/man/man1, each man page must render without warnings, and lintian must
+# find neither errors nor warnings. The .zip must hold each .exe, the README and the licence.
 # Usage: tools/check_packages.sh DEB ZIP PROGRAM...
 set -euo pipefail
 deb=$1
@@ -16,7 +16,7 @@ listing=$(dpkg-deb -c "$deb")
 dpkg-deb -x "$deb" "$work/root"
 for program in "$@"; do
   grep -q " ./usr/bin/$program\$" <<< "$listing" || fail "$deb lacks /usr/bin/$program"
-  page="usr/share/man/man1/$program.1"
+  page="usr/share/man/man1/$program.1.gz"
   if ! grep -q " ./$page\$" <<< "$listing"; then
     fail "$deb lacks /$page"
     continue
@@ -25,6 +25,10 @@ for program in "$@"; do
   [ -z "$warnings" ] || fail "man -l $page warns: $warnings"
   grep -q "^NAME" "$work/rendered" || fail "man -l $page rendered nothing"
 done
+
+if ! lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+  fail "lintian: $lintian_report"
+fi
 
 contents=$(python3 -m zipfile -l "$zip")
 for file in README.md LICENSE "${@/%/.exe}"; do
