@@ -7,14 +7,13 @@
 namespace aufgaben {
 namespace {
 
-// Calls fn(k) for every k != 0, of both signs, that divides g > 0: from its factorisation, so
-// that even g near 2^33 takes microseconds.
+// Calls fn(k) for every k != 0, of both signs, that divides g > 0, until fn returns false:
+// from its factorisation, so that even g near 2^33 takes microseconds.
 template <typename Fn>
-void for_each_divisor(std::int64_t g, Fn&& fn) {
-  for (const Int128 q : divisors(g)) {
-    fn(static_cast<std::int64_t>(q));
-    fn(-static_cast<std::int64_t>(q));
-  }
+void for_each_factor(std::int64_t g, Fn&& fn) {
+  for_each_divisor(factorise(g), [&](Int128 q) {
+    return fn(static_cast<std::int64_t>(q)) && fn(-static_cast<std::int64_t>(q));
+  });
 }
 
 // Whether u = d / k, with k dividing d, is a direction of the range for the factor k.
@@ -39,10 +38,9 @@ bool is_first_with_its_R(const WholeSetting& s, const Point64& u, std::int64_t k
   if (g == 0) return false;
   const auto own = search_order(u, k);
   bool first = true;
-  for_each_divisor(g, [&](std::int64_t q) {
-    if (admissible(s, d, q) && search_order({d[1] / q, d[2] / q, d[3] / q}, q) < own) {
-      first = false;
-    }
+  for_each_factor(g, [&](std::int64_t q) {
+    first = !(admissible(s, d, q) && search_order({d[1] / q, d[2] / q, d[3] / q}, q) < own);
+    return first;
   });
   return first;
 }
@@ -63,13 +61,14 @@ std::optional<Exercise> first_exercise_with_R(const WholeSetting& s, const Point
   const std::int64_t g = gcd_of(d);
   if (g == 0) return {};
   std::optional<std::int64_t> best;
-  for_each_divisor(g, [&](std::int64_t q) {
-    if (!admissible(s, d, q)) return;
+  for_each_factor(g, [&](std::int64_t q) {
+    if (!admissible(s, d, q)) return true;
     const Point64 u{d[1] / q, d[2] / q, d[3] / q};
     if (!best ||
         search_order(u, q) < search_order({d[1] / *best, d[2] / *best, d[3] / *best}, *best)) {
       best = q;
     }
+    return true;
   });
   if (!best) return {};
   Exercise e;

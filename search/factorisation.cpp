@@ -80,42 +80,80 @@ Unsigned128 pollard_brent(Unsigned128 n) {
   }
 }
 
-// Adds the prime factors of n > 1 to `primes`, with multiplicity.
-void factorise(Unsigned128 n, std::vector<Unsigned128>& primes) {
+// Adds the prime factors of n > 1 to `primes`, with multiplicity, in any order.
+template <typename Primes>
+void split_large(Unsigned128 n, Primes& primes) {
   if (n == 1) return;
   if (is_prime(n)) {
     primes.push_back(n);
     return;
   }
   const Unsigned128 d = pollard_brent(n);
-  factorise(d, primes);
-  factorise(n / d, primes);
+  split_large(d, primes);
+  split_large(n / d, primes);
 }
+
+// The factors of n below 1000 by trial division in the word type T, into `f`; returns the rest,
+// which has no factor below 1000 (or is 1), and whether that rest is known to be 1 or a prime.
+template <typename T>
+T divide_small(T n, Factorisation& f, bool& rest_is_prime) {
+  for (T p = 2; p < 1000; p += p == 2 ? 1 : 2) {
+    if (p * p > n) {
+      rest_is_prime = true;
+      return n;
+    }
+    if (n % p != 0) continue;
+    PrimePower& power = f.powers[static_cast<std::size_t>(f.count++)];
+    power = {static_cast<Int128>(p), 0};
+    do {
+      n /= p;
+      ++power.exponent;
+    } while (n % p == 0);
+  }
+  rest_is_prime = n == 1;
+  return n;
+}
+
+// A few values in place, for the parts of the rest.
+struct PrimeList {
+  std::array<Unsigned128, 16> values{};
+  int size = 0;
+  void push_back(Unsigned128 v) { values[static_cast<std::size_t>(size++)] = v; }
+};
 
 }  // namespace
 
-std::vector<PrimePower> prime_factors(Int128 value) {
+Factorisation factorise(Int128 value) {
   assert(value >= 1);
   Unsigned128 n = static_cast<Unsigned128>(value);
   assert(n < kLargestModulus);
-  std::vector<Unsigned128> primes;
-  for (Unsigned128 p = 2; p < 1000 && p * p <= n; p += p == 2 ? 1 : 2) {
-    while (n % p == 0) {
-      n /= p;
-      primes.push_back(p);
-    }
+  Factorisation f;
+  bool rest_is_prime = false;
+  if (n <= UINT32_MAX) {
+    n = divide_small(static_cast<std::uint32_t>(n), f, rest_is_prime);
+  } else if (n <= UINT64_MAX) {
+    n = divide_small(static_cast<std::uint64_t>(n), f, rest_is_prime);
+  } else {
+    n = divide_small(n, f, rest_is_prime);
   }
-  factorise(n, primes);
-  std::sort(primes.begin(), primes.end());
-  std::vector<PrimePower> powers;
-  for (Unsigned128 p : primes) {
-    if (!powers.empty() && powers.back().prime == static_cast<Int128>(p)) {
-      ++powers.back().exponent;
+  if (n == 1) return f;
+  // The rest's primes all exceed those found so far.
+  PrimeList rest;
+  if (rest_is_prime) {
+    rest.push_back(n);
+  } else {
+    split_large(n, rest);
+  }
+  std::sort(rest.values.begin(), rest.values.begin() + rest.size);
+  for (int i = 0; i < rest.size; ++i) {
+    const auto p = static_cast<Int128>(rest.values[static_cast<std::size_t>(i)]);
+    if (f.count > 0 && f.powers[static_cast<std::size_t>(f.count - 1)].prime == p) {
+      ++f.powers[static_cast<std::size_t>(f.count - 1)].exponent;
     } else {
-      powers.push_back({static_cast<Int128>(p), 1});
+      f.powers[static_cast<std::size_t>(f.count++)] = {p, 1};
     }
   }
-  return powers;
+  return f;
 }
 
 void split_square(Int128 value, Int128& factor, Int128& radicand) {
@@ -125,22 +163,18 @@ void split_square(Int128 value, Int128& factor, Int128& radicand) {
     factor = 0;
     return;
   }
-  for (const PrimePower& power : prime_factors(value)) {
+  for (const PrimePower& power : factorise(value)) {
     for (int e = 0; e < power.exponent / 2; ++e) factor *= power.prime;
     if (power.exponent % 2 == 1) radicand *= power.prime;
   }
 }
 
 std::vector<Int128> divisors(Int128 n) {
-  std::vector<Int128> all{1};
-  for (const PrimePower& power : prime_factors(n)) {
-    const std::size_t before = all.size();
-    Int128 factor = 1;
-    for (int e = 1; e <= power.exponent; ++e) {
-      factor *= power.prime;
-      for (std::size_t i = 0; i < before; ++i) all.push_back(all[i] * factor);
-    }
-  }
+  std::vector<Int128> all;
+  for_each_divisor(factorise(n), [&](Int128 q) {
+    all.push_back(q);
+    return true;
+  });
   std::sort(all.begin(), all.end());
   return all;
 }

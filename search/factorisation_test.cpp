@@ -10,17 +10,28 @@ namespace aufgaben {
 namespace {
 
 TEST(Factorisation, PrimeFactorsAndDivisors) {
-  const Int128 p = 4294967291;                     // the largest prime below 2^32
-  const Int128 q = 2147483647;                     // 2^31 - 1
-  const auto factors = prime_factors(p * q * 12);  // below 2^66
-  ASSERT_EQ(factors.size(), 4u);
-  EXPECT_EQ(factors[0].prime, 2);
-  EXPECT_EQ(factors[0].exponent, 2);
-  EXPECT_EQ(factors[1].prime, 3);
-  EXPECT_EQ(factors[2].prime, q);
-  EXPECT_EQ(factors[3].prime, p);
-  EXPECT_EQ(prime_factors(p * p).front().exponent, 2);
-  EXPECT_TRUE(prime_factors(1).empty());
+  const Int128 p = 4294967291;                          // the largest prime below 2^32
+  const Int128 q = 2147483647;                          // 2^31 - 1
+  const Factorisation factors = factorise(p * q * 12);  // below 2^66
+  ASSERT_EQ(factors.count, 4);
+  EXPECT_EQ(factors.powers[0].prime, 2);
+  EXPECT_EQ(factors.powers[0].exponent, 2);
+  EXPECT_EQ(factors.powers[1].prime, 3);
+  EXPECT_EQ(factors.powers[2].prime, q);
+  EXPECT_EQ(factors.powers[3].prime, p);
+  EXPECT_EQ(factorise(p * p).powers[0].exponent, 2);
+  EXPECT_EQ(factorise(1).count, 0);
+  // A prime just beyond the trial divisions, its square, and a product of two such: in each
+  // word width.
+  for (const Int128 r : {Int128{1009}, Int128{1009} * 1009, Int128{1009} * 1013, Int128{4294967311},
+                         Int128{4294967311} * 1013 * 1013 * 2}) {
+    Int128 product = 1;
+    for (const PrimePower& power : factorise(r)) {
+      EXPECT_TRUE(square_free(power.prime) && divisors(power.prime).size() == 2u);
+      for (int e = 0; e < power.exponent; ++e) product *= power.prime;
+    }
+    EXPECT_EQ(product, r);
+  }
   EXPECT_EQ(divisors(12), (std::vector<Int128>{1, 2, 3, 4, 6, 12}));
   EXPECT_EQ(divisors(p * q), (std::vector<Int128>{1, q, p, p * q}));
   // Every divisor of a number below 2^33, by trial against the factorisation's list.

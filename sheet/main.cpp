@@ -18,6 +18,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The sheet goes out in large blocks (sheet/formats/sheet_output.h); the C streams are not
+  // used for it, so std::cout need not keep in step with them.
+  std::ios::sync_with_stdio(false);
 #ifdef _WIN32
   // The sheets are UTF-8: a console shows their umlauts and signs once told so. Files and
   // pipes get the same bytes either way.

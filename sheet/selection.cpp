@@ -48,8 +48,9 @@ Int128 zero_directions(const Parameters& p, Int128 t_values) {
 // The zero directions are counted, not listed: there may be billions of them.
 std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
   std::uint64_t count = 0;
+  const BelongsOnSheet belongs(pool);
   FunctionVisitor counter([&](const Exercise& e) {
-    count += belongs_on_sheet(pool, e);
+    count += belongs(e);
     return true;
   });
   search_exercises(pool.parameters, counter, nullptr, false);
@@ -60,9 +61,9 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
 
 }  // namespace
 
-bool belongs_on_sheet(const SheetPool& pool, const Exercise& exercise) {
-  return std::abs(exercise.t) >= pool.least_t &&
-         (pool.all_candidates || is_first_with_its_R(whole_setting(pool.parameters), exercise));
+bool BelongsOnSheet::operator()(const Exercise& exercise) const {
+  return std::abs(exercise.t) >= pool_.least_t &&
+         (pool_.all_candidates || is_first_with_its_R(setting_, exercise));
 }
 
 PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
@@ -249,8 +250,9 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
   std::vector<DrawnPoint> pool;
+  const BelongsOnSheet belongs(pool_);
   FunctionVisitor collect([&](const Exercise& e) {
-    if (belongs_on_sheet(pool_, e)) {
+    if (belongs(e)) {
       pool.push_back({convert<std::int32_t>(e.R)});
     }
     return true;

@@ -32,7 +32,16 @@ struct SheetPool {
 };
 
 // Whether a candidate of the search goes on a sheet of `pool`.
-bool belongs_on_sheet(const SheetPool& pool, const Exercise& exercise);
+class BelongsOnSheet {
+ public:
+  explicit BelongsOnSheet(const SheetPool& pool)
+      : pool_(pool), setting_(whole_setting(pool.parameters)) {}
+  bool operator()(const Exercise& exercise) const;
+
+ private:
+  const SheetPool& pool_;
+  WholeSetting setting_;
+};
 
 // How many exercises there are. Counted where the search lists them in about a second, else
 // estimated by drawing until within `precision` (a fraction) or after `max_trials` draws.
@@ -71,8 +80,8 @@ class SheetSelection {
   // returns false.
   template <typename Fn>
   void for_each(Fn&& fn) const {
-    FunctionVisitor visitor(
-        [&](const Exercise& e) { return !belongs_on_sheet(pool_, e) || fn(e); });
+    const BelongsOnSheet belongs(pool_);
+    FunctionVisitor visitor([&](const Exercise& e) { return !belongs(e) || fn(e); });
     search_exercises(pool_.parameters, visitor, nullptr, pool_.all_candidates);
   }
 

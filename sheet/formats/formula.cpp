@@ -24,8 +24,22 @@ Formula node(Formula::Kind kind, std::vector<Formula> parts) {
 
 constexpr std::string_view kMinus = "\u2212";
 
-std::string triple(const Whole3& c) {
-  return "(" + signed_text(c[1]) + " | " + signed_text(c[2]) + " | " + signed_text(c[3]) + ")";
+void append_signed(Int128 value, std::string& out) {
+  if (value < 0) {
+    out += kMinus;
+    value = -value;
+  }
+  append_decimal(value, out);
+}
+
+void append_triple(const Whole3& c, std::string& out) {
+  out += '(';
+  append_signed(c[1], out);
+  out += " | ";
+  append_signed(c[2], out);
+  out += " | ";
+  append_signed(c[3], out);
+  out += ')';
 }
 
 bool is_compound(const Formula& f) {
@@ -41,12 +55,105 @@ bool is_compound(const Formula& f) {
   }
 }
 
+void append_plain(const Formula& f, std::string& out);
+
+// `f` in parentheses where `wrap` says so.
+void append_wrapped(const Formula& f, bool wrap, std::string& out) {
+  if (wrap) out += '(';
+  append_plain(f, out);
+  if (wrap) out += ')';
+}
+
 // As a factor of a product or the base of a square: negative numbers and sums in parentheses.
-std::string plain_factor(const Formula& f) {
-  const std::string text = plain_text(f);
-  const bool wrap = is_negative_number(f) || f.kind == Formula::Kind::kSum ||
-                    f.kind == Formula::Kind::kDifference;
-  return wrap ? "(" + text + ")" : text;
+void append_factor(const Formula& f, std::string& out) {
+  append_wrapped(f,
+                 is_negative_number(f) || f.kind == Formula::Kind::kSum ||
+                     f.kind == Formula::Kind::kDifference,
+                 out);
+}
+
+void append_plain(const Formula& f, std::string& out) {
+  using Kind = Formula::Kind;
+  switch (f.kind) {
+    case Kind::kNumber:
+      append_signed(f.number, out);
+      return;
+    case Kind::kSymbol:
+    case Kind::kVectorName:
+      out += f.name;
+      return;
+    case Kind::kColumn:
+      append_triple(f.coordinates, out);
+      return;
+    case Kind::kPoint:
+    case Kind::kNamedVector:
+      out += f.name;
+      append_triple(f.coordinates, out);
+      return;
+    case Kind::kSegment:
+      out += '|';
+      out += f.name;
+      out += '|';
+      return;
+    case Kind::kDistance:
+      out += "d(R, g)";
+      return;
+    case Kind::kLine:
+      out += "g: X = ";
+      append_plain(f.parts[0], out);
+      out += " + t \u00b7 ";
+      append_plain(f.parts[1], out);
+      return;
+    case Kind::kSum:
+      for (std::size_t i = 0; i < f.parts.size(); ++i) {
+        if (i > 0) out += " + ";
+        append_plain(f.parts[i], out);
+      }
+      return;
+    case Kind::kDifference:
+      append_plain(f.parts[0], out);
+      out += " ";
+      out += kMinus;
+      out += " ";
+      append_plain(f.parts[1], out);
+      return;
+    case Kind::kProduct:
+    case Kind::kDot:
+      append_factor(f.parts[0], out);
+      out += " \u00b7 ";
+      append_factor(f.parts[1], out);
+      return;
+    case Kind::kSquare:
+      append_factor(f.parts[0], out);
+      out += "\u00b2";
+      return;
+    case Kind::kQuotient:
+      append_wrapped(f.parts[0], is_compound(f.parts[0]), out);
+      out += " / ";
+      append_wrapped(f.parts[1], is_compound(f.parts[1]), out);
+      return;
+    case Kind::kRoot: {
+      const Formula& radicand = f.parts[0];
+      out += "\u221a";
+      append_wrapped(radicand, !(radicand.kind == Kind::kNumber && radicand.number >= 0), out);
+      return;
+    }
+    case Kind::kScientific:
+      out += f.digits;
+      out += " \u00b7 10";
+      out += superscript(f.number);
+      return;
+    case Kind::kAbsolute:
+      out += '|';
+      append_plain(f.parts[0], out);
+      out += '|';
+      return;
+    case Kind::kAtLeast:
+      append_plain(f.parts[0], out);
+      out += " \u2265 ";
+      append_plain(f.parts[1], out);
+      return;
+  }
 }
 
 }  // namespace
@@ -76,23 +183,23 @@ Formula named_vector(std::string_view name, const Whole3& coordinates) {
 Formula segment(std::string_view two_points) { return leaf(Formula::Kind::kSegment, two_points); }
 Formula distance() { return leaf(Formula::Kind::kDistance); }
 Formula line(const Whole3& anchor, const Whole3& direction) {
-  return node(Formula::Kind::kLine, {column(anchor), column(direction)});
+  return node(Formula::Kind::kLine, terms(column(anchor), column(direction)));
 }
 Formula sum(std::vector<Formula> terms) { return node(Formula::Kind::kSum, std::move(terms)); }
 Formula difference(Formula a, Formula b) {
-  return node(Formula::Kind::kDifference, {std::move(a), std::move(b)});
+  return node(Formula::Kind::kDifference, terms(std::move(a), std::move(b)));
 }
 Formula product(Formula a, Formula b) {
-  return node(Formula::Kind::kProduct, {std::move(a), std::move(b)});
+  return node(Formula::Kind::kProduct, terms(std::move(a), std::move(b)));
 }
 Formula dot(Formula a, Formula b) {
-  return node(Formula::Kind::kDot, {std::move(a), std::move(b)});
+  return node(Formula::Kind::kDot, terms(std::move(a), std::move(b)));
 }
-Formula square(Formula a) { return node(Formula::Kind::kSquare, {std::move(a)}); }
+Formula square(Formula a) { return node(Formula::Kind::kSquare, terms(std::move(a))); }
 Formula quotient(Formula a, Formula b) {
-  return node(Formula::Kind::kQuotient, {std::move(a), std::move(b)});
+  return node(Formula::Kind::kQuotient, terms(std::move(a), std::move(b)));
 }
-Formula root(Formula a) { return node(Formula::Kind::kRoot, {std::move(a)}); }
+Formula root(Formula a) { return node(Formula::Kind::kRoot, terms(std::move(a))); }
 Formula scientific(std::string mantissa, int exponent) {
   Formula f = leaf(Formula::Kind::kScientific);
   f.digits = std::move(mantissa);
@@ -100,13 +207,15 @@ Formula scientific(std::string mantissa, int exponent) {
   return f;
 }
 
-Formula absolute(Formula a) { return node(Formula::Kind::kAbsolute, {std::move(a)}); }
+Formula absolute(Formula a) { return node(Formula::Kind::kAbsolute, terms(std::move(a))); }
 Formula at_least(Formula a, Formula b) {
-  return node(Formula::Kind::kAtLeast, {std::move(a), std::move(b)});
+  return node(Formula::Kind::kAtLeast, terms(std::move(a), std::move(b)));
 }
 
 std::string signed_text(Int128 value) {
-  return value < 0 ? std::string(kMinus) + decimal(-value) : decimal(value);
+  std::string text;
+  append_signed(value, text);
+  return text;
 }
 
 std::string superscript(Int128 value) {
@@ -122,55 +231,11 @@ bool is_negative_number(const Formula& f) {
 }
 
 std::string plain_text(const Formula& f) {
-  using Kind = Formula::Kind;
-  switch (f.kind) {
-    case Kind::kNumber:
-      return signed_text(f.number);
-    case Kind::kSymbol:
-    case Kind::kVectorName:
-      return std::string(f.name);
-    case Kind::kColumn:
-      return triple(f.coordinates);
-    case Kind::kPoint:
-    case Kind::kNamedVector:
-      return std::string(f.name) + triple(f.coordinates);
-    case Kind::kSegment:
-      return "|" + std::string(f.name) + "|";
-    case Kind::kDistance:
-      return "d(R, g)";
-    case Kind::kLine:
-      return "g: X = " + plain_text(f.parts[0]) + " + t \u00b7 " + plain_text(f.parts[1]);
-    case Kind::kSum: {
-      std::string text;
-      for (const Formula& term : f.parts) text += (text.empty() ? "" : " + ") + plain_text(term);
-      return text;
-    }
-    case Kind::kDifference:
-      return plain_text(f.parts[0]) + " " + std::string(kMinus) + " " + plain_text(f.parts[1]);
-    case Kind::kProduct:
-    case Kind::kDot:
-      return plain_factor(f.parts[0]) + " \u00b7 " + plain_factor(f.parts[1]);
-    case Kind::kSquare:
-      return plain_factor(f.parts[0]) + "\u00b2";
-    case Kind::kQuotient: {
-      auto operand = [](const Formula& part) {
-        return is_compound(part) ? "(" + plain_text(part) + ")" : plain_text(part);
-      };
-      return operand(f.parts[0]) + " / " + operand(f.parts[1]);
-    }
-    case Kind::kRoot: {
-      const Formula& radicand = f.parts[0];
-      const bool bare = radicand.kind == Kind::kNumber && radicand.number >= 0;
-      return "\u221a" + (bare ? plain_text(radicand) : "(" + plain_text(radicand) + ")");
-    }
-    case Kind::kScientific:
-      return f.digits + " \u00b7 10" + superscript(f.number);
-    case Kind::kAbsolute:
-      return "|" + plain_text(f.parts[0]) + "|";
-    case Kind::kAtLeast:
-      return plain_text(f.parts[0]) + " \u2265 " + plain_text(f.parts[1]);
-  }
-  return {};
+  std::string text;
+  append_plain(f, text);
+  return text;
 }
+
+void append_plain_text(const Formula& f, std::string& out) { append_plain(f, out); }
 
 }  // namespace aufgaben

@@ -52,6 +52,15 @@ Formula named_vector(std::string_view name, const Whole3& coordinates);
 Formula segment(std::string_view two_points);
 Formula distance();
 Formula line(const Whole3& anchor, const Whole3& direction);
+// The formulae as a list, each moved (or copied) in once.
+template <typename... Formulae>
+std::vector<Formula> terms(Formulae&&... formulae) {
+  std::vector<Formula> list;
+  list.reserve(sizeof...(formulae));
+  (list.push_back(std::forward<Formulae>(formulae)), ...);
+  return list;
+}
+
 Formula sum(std::vector<Formula> terms);
 Formula difference(Formula a, Formula b);
 Formula product(Formula a, Formula b);
@@ -70,6 +79,7 @@ bool is_negative_number(const Formula& f);
 // A formula as plain UTF-8 text, as it is written by hand: (1 | 2 | −3), a · b, a², a / b, √a,
 // g: X = A + t · w, with the minus sign U+2212.
 std::string plain_text(const Formula& f);
+void append_plain_text(const Formula& f, std::string& out);
 
 // A whole number with the minus sign U+2212.
 std::string signed_text(Int128 value);

@@ -91,7 +91,7 @@ class HtmlWriter final : public SheetWriter {
                        entry.number)
          << "</div>\n";
   }
-  void end() override {
+  void finish() override {
     close_section();
     out_ << "</body>\n</html>\n";
   }

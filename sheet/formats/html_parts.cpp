@@ -21,119 +21,210 @@ svg .caption { font-size: 7.5px; font-style: normal; fill: #555;
 )";
 
 // MathML, which browsers render natively: the formulae as a teacher writes them on the board.
+// Each piece is appended to the text it belongs to, so that no part is built twice.
 namespace {
 
-std::string mn(Int128 value) { return "<mn>" + signed_text(value) + "</mn>"; }
+void append_mathml(const Formula& f, std::string& out);
 
-std::string mrow(const std::string& inner) { return "<mrow>" + inner + "</mrow>"; }
+void append_mn(Int128 value, std::string& out) {
+  out += "<mn>";
+  out += signed_text(value);
+  out += "</mn>";
+}
 
-// Parentheses that grow with what they hold: around columns and fractions.
-std::string fenced(const std::string& inner) { return mrow("<mo>(</mo>" + inner + "<mo>)</mo>"); }
+void append_mrow(const Formula& f, std::string& out) {
+  out += "<mrow>";
+  append_mathml(f, out);
+  out += "</mrow>";
+}
 
 // Parentheses as print sets them around a negative number or a sum on one line, (−5): of the
 // text's height and close to what they hold, without the space a browser gives an operator.
-std::string tight_fenced(const std::string& inner) {
-  return mrow("<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">(</mo>" + inner +
-              "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">)</mo>");
+constexpr std::string_view kTightOpen = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">(</mo>";
+constexpr std::string_view kTightClose = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">)</mo>";
+
+// An arrow over a name, or over the letters of a segment.
+void append_arrow(std::string_view letters, std::string& out) {
+  out += "<mover accent=\"true\"><mrow>";
+  for (const char c : letters) {
+    out += "<mi>";
+    out += c;
+    out += "</mi>";
+  }
+  out += "</mrow><mo>\u2192</mo></mover>";
 }
 
-std::string arrow(const std::string& base) {
-  return "<mover accent=\"true\">" + mrow(base) + "<mo>\u2192</mo></mover>";
-}
-
-std::string mathml_factor(const Formula& f) {
+void append_factor(const Formula& f, std::string& out) {
   const bool wrap = is_negative_number(f) || f.kind == Formula::Kind::kSum ||
                     f.kind == Formula::Kind::kDifference;
-  return wrap ? tight_fenced(mathml(f)) : mrow(mathml(f));
+  if (!wrap) return append_mrow(f, out);
+  out += "<mrow>";
+  out += kTightOpen;
+  append_mathml(f, out);
+  out += kTightClose;
+  out += "</mrow>";
 }
 
-std::string mathml_column(const Whole3& c) {
-  std::string rows;
-  for (Int128 value : c.components) rows += "<mtr><mtd>" + mn(value) + "</mtd></mtr>";
-  return fenced("<mtable>" + rows + "</mtable>");
+// Parentheses that grow with what they hold, around a column.
+void append_column(const Whole3& c, std::string& out) {
+  out += "<mrow><mo>(</mo><mtable>";
+  for (const Int128 value : c.components) {
+    out += "<mtr><mtd>";
+    append_mn(value, out);
+    out += "</mtd></mtr>";
+  }
+  out += "</mtable><mo>)</mo></mrow>";
+}
+
+void append_mathml(const Formula& f, std::string& out) {
+  using Kind = Formula::Kind;
+  switch (f.kind) {
+    case Kind::kNumber:
+      return append_mn(f.number, out);
+    case Kind::kSymbol:
+      out += "<mi>";
+      out += escape_markup(f.name);
+      out += "</mi>";
+      return;
+    case Kind::kVectorName:
+      return append_arrow(f.name, out);
+    case Kind::kColumn:
+      return append_column(f.coordinates, out);
+    case Kind::kPoint:
+      out += "<mi>";
+      out += escape_markup(f.name);
+      out += "</mi><mo stretchy=\"false\">(</mo>";
+      append_mn(f.coordinates[1], out);
+      out += "<mo>|</mo>";
+      append_mn(f.coordinates[2], out);
+      out += "<mo>|</mo>";
+      append_mn(f.coordinates[3], out);
+      out += "<mo stretchy=\"false\">)</mo>";
+      return;
+    case Kind::kNamedVector:
+      append_arrow(f.name, out);
+      out += "<mo>=</mo>";
+      return append_column(f.coordinates, out);
+    case Kind::kSegment:
+      out += "<mo>|</mo>";
+      append_arrow(f.name, out);
+      out += "<mo>|</mo>";
+      return;
+    case Kind::kDistance:
+      out +=
+          "<mi>d</mi><mo stretchy=\"false\">(</mo><mi>R</mi><mo>,</mo><mi>g</mi>"
+          "<mo stretchy=\"false\">)</mo>";
+      return;
+    case Kind::kLine:
+      out += "<mi>g</mi><mo>:</mo>";
+      append_arrow("x", out);
+      out += "<mo>=</mo>";
+      append_mathml(f.parts[0], out);
+      out += "<mo>+</mo><mi>t</mi><mo>\u00b7</mo>";
+      return append_mathml(f.parts[1], out);
+    case Kind::kSum:
+      for (std::size_t i = 0; i < f.parts.size(); ++i) {
+        if (i > 0) out += "<mo>+</mo>";
+        append_mrow(f.parts[i], out);
+      }
+      return;
+    case Kind::kDifference:
+      append_mrow(f.parts[0], out);
+      out += "<mo>\u2212</mo>";
+      return append_mrow(f.parts[1], out);
+    case Kind::kProduct:
+      // A number before a root stands without a dot.
+      if (f.parts[1].kind == Kind::kRoot) {
+        append_factor(f.parts[0], out);
+        return append_mathml(f.parts[1], out);
+      }
+      [[fallthrough]];
+    case Kind::kDot:
+      append_factor(f.parts[0], out);
+      out += "<mo>\u00b7</mo>";
+      return append_factor(f.parts[1], out);
+    case Kind::kSquare:
+      out += "<msup>";
+      append_factor(f.parts[0], out);
+      out += "<mn>2</mn></msup>";
+      return;
+    case Kind::kQuotient:
+      out += "<mfrac>";
+      append_mrow(f.parts[0], out);
+      append_mrow(f.parts[1], out);
+      out += "</mfrac>";
+      return;
+    case Kind::kRoot:
+      out += "<msqrt>";
+      append_mathml(f.parts[0], out);
+      out += "</msqrt>";
+      return;
+    case Kind::kScientific:
+      out += "<mn>";
+      out += escape_markup(f.digits);
+      out += "</mn><mo>\u00b7</mo><msup><mn>10</mn>";
+      append_mn(f.number, out);
+      out += "</msup>";
+      return;
+    case Kind::kAbsolute:
+      out += "<mo>|</mo>";
+      append_mathml(f.parts[0], out);
+      out += "<mo>|</mo>";
+      return;
+    case Kind::kAtLeast:
+      append_mathml(f.parts[0], out);
+      out += "<mo>\u2265</mo>";
+      return append_mathml(f.parts[1], out);
+  }
+}
+
+void append_inline(const Formula& f, std::string& out) {
+  out += "<math><mrow>";
+  append_mathml(f, out);
+  out += "</mrow></math>";
 }
 
 }  // namespace
 
 std::string mathml(const Formula& f) {
-  using Kind = Formula::Kind;
-  switch (f.kind) {
-    case Kind::kNumber:
-      return mn(f.number);
-    case Kind::kSymbol:
-      return "<mi>" + escape_markup(f.name) + "</mi>";
-    case Kind::kVectorName:
-      return arrow("<mi>" + escape_markup(f.name) + "</mi>");
-    case Kind::kColumn:
-      return mathml_column(f.coordinates);
-    case Kind::kPoint:
-      return "<mi>" + escape_markup(f.name) + "</mi><mo stretchy=\"false\">(</mo>" +
-             mn(f.coordinates[1]) + "<mo>|</mo>" + mn(f.coordinates[2]) + "<mo>|</mo>" +
-             mn(f.coordinates[3]) + "<mo stretchy=\"false\">)</mo>";
-    case Kind::kNamedVector:
-      return arrow("<mi>" + escape_markup(f.name) + "</mi>") + "<mo>=</mo>" +
-             mathml_column(f.coordinates);
-    case Kind::kSegment: {
-      std::string letters;
-      for (char c : f.name) letters += "<mi>" + std::string(1, c) + "</mi>";
-      return "<mo>|</mo>" + arrow(letters) + "<mo>|</mo>";
-    }
-    case Kind::kDistance:
-      return "<mi>d</mi><mo stretchy=\"false\">(</mo><mi>R</mi><mo>,</mo><mi>g</mi>"
-             "<mo stretchy=\"false\">)</mo>";
-    case Kind::kLine:
-      return "<mi>g</mi><mo>:</mo>" + arrow("<mi>x</mi>") + "<mo>=</mo>" + mathml(f.parts[0]) +
-             "<mo>+</mo><mi>t</mi><mo>\u00b7</mo>" + mathml(f.parts[1]);
-    case Kind::kSum: {
-      std::string text;
-      for (const Formula& term : f.parts) {
-        text += (text.empty() ? "" : "<mo>+</mo>") + mrow(mathml(term));
-      }
-      return text;
-    }
-    case Kind::kDifference:
-      return mrow(mathml(f.parts[0])) + "<mo>\u2212</mo>" + mrow(mathml(f.parts[1]));
-    case Kind::kProduct:
-      // A number before a root stands without a dot.
-      if (f.parts[1].kind == Kind::kRoot) return mathml_factor(f.parts[0]) + mathml(f.parts[1]);
-      [[fallthrough]];
-    case Kind::kDot:
-      return mathml_factor(f.parts[0]) + "<mo>\u00b7</mo>" + mathml_factor(f.parts[1]);
-    case Kind::kSquare:
-      return "<msup>" + mathml_factor(f.parts[0]) + "<mn>2</mn></msup>";
-    case Kind::kQuotient:
-      return "<mfrac>" + mrow(mathml(f.parts[0])) + mrow(mathml(f.parts[1])) + "</mfrac>";
-    case Kind::kRoot:
-      return "<msqrt>" + mathml(f.parts[0]) + "</msqrt>";
-    case Kind::kScientific:
-      return "<mn>" + escape_markup(f.digits) + "</mn><mo>\u00b7</mo><msup><mn>10</mn>" +
-             mn(f.number) + "</msup>";
-    case Kind::kAbsolute:
-      return "<mo>|</mo>" + mathml(f.parts[0]) + "<mo>|</mo>";
-    case Kind::kAtLeast:
-      return mathml(f.parts[0]) + "<mo>\u2265</mo>" + mathml(f.parts[1]);
-  }
-  return {};
+  std::string text;
+  append_mathml(f, text);
+  return text;
 }
 
-std::string inline_math(const Formula& f) { return "<math>" + mrow(mathml(f)) + "</math>"; }
+std::string inline_math(const Formula& f) {
+  std::string text;
+  append_inline(f, text);
+  return text;
+}
 
 // Words escaped, formulae as inline MathML.
 std::string html(const Phrase& phrase) {
   std::string text;
   for (const Piece& piece : phrase) {
-    text += piece.math ? inline_math(*piece.math) : escape_markup(piece.words);
+    if (piece.math) {
+      append_inline(*piece.math, text);
+    } else {
+      text += escape_markup(piece.words);
+    }
   }
   return text;
 }
 
 std::string step_math(const SolutionStep& step) {
-  std::string row = step.caption.empty()
-                        ? ""
-                        : "<mtext>" + escape_markup(std::string(step.caption)) + ":\u2003</mtext>";
-  row += mrow(mathml(step.label));
-  for (const Formula& term : step.terms) row += "<mo>=</mo>" + mrow(mathml(term));
-  return "<math displaystyle=\"true\">" + mrow(row) + "</math>";
+  std::string row = "<math displaystyle=\"true\"><mrow>";
+  if (!step.caption.empty()) {
+    row += "<mtext>";
+    row += escape_markup(std::string(step.caption));
+    row += ":\u2003</mtext>";
+  }
+  append_mrow(*step.label, row);
+  step.for_each_term([&](const Formula& term) {
+    row += "<mo>=</mo>";
+    append_mrow(term, row);
+  });
+  row += "</mrow></math>";
+  return row;
 }
 
 namespace {

@@ -160,10 +160,21 @@ std::string latex(const Phrase& phrase) {
 
 // The sketches use the picture environment of the LaTeX kernel, whose \line knows only a few
 // slopes; every straight line is therefore a \qbezier with its control point in the middle.
+// "(x,y)" of a point of the picture.
+void append_coordinates(double x, double y, std::string& out) {
+  out += '(';
+  append_two_decimals(x, out);
+  out += ',';
+  append_two_decimals(y, out);
+  out += ')';
+}
+
 std::string tex_straight(const Point2& a, const Point2& b) {
-  return "\\qbezier(" + two_decimals(a.x) + "," + two_decimals(a.y) + ")(" +
-         two_decimals((a.x + b.x) / 2) + "," + two_decimals((a.y + b.y) / 2) + ")(" +
-         two_decimals(b.x) + "," + two_decimals(b.y) + ")";
+  std::string tex = "\\qbezier";
+  append_coordinates(a.x, a.y, tex);
+  append_coordinates((a.x + b.x) / 2, (a.y + b.y) / 2, tex);
+  append_coordinates(b.x, b.y, tex);
+  return tex;
 }
 
 Point2 along(const Point2& a, const Point2& b, double fraction) {
@@ -175,7 +186,8 @@ std::string tex_dashed(const Point2& a, const Point2& b) {
   const int dashes = std::max(1, static_cast<int>(length / 6));
   std::string lines;
   for (int i = 0; i < dashes; ++i) {
-    lines += tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes)) + "\n";
+    lines += tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes));
+    lines += '\n';
   }
   return lines;
 }
@@ -206,8 +218,12 @@ constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
 std::string tex_label(const Label& label) {
   const std::string math =
       label.text.size() > 1 ? label.text.substr(0, 1) + "_" + label.text.substr(1) : label.text;
-  return "\\put(" + two_decimals(label.corner.x) + "," + two_decimals(label.corner.y) +
-         "){\\makebox(0,0)[bl]{$" + math + "$}}\n";
+  std::string tex = "\\put";
+  append_coordinates(label.corner.x, label.corner.y, tex);
+  tex += "{\\makebox(0,0)[bl]{$";
+  tex += math;
+  tex += "$}}\n";
+  return tex;
 }
 
 std::string tex_sketch(const Parameters& p, const Exercise& e) {
@@ -230,7 +246,9 @@ std::string tex_sketch(const Parameters& p, const Exercise& e) {
            tex_straight(s.right_angle[1], s.right_angle[2]) + "\n";
   }
   for (const Point2& at : {s.A, s.F, s.R}) {
-    tex += "\\put(" + two_decimals(at.x) + "," + two_decimals(at.y) + "){\\circle*{3}}\n";
+    tex += "\\put";
+    append_coordinates(at.x, at.y, tex);
+    tex += "{\\circle*{3}}\n";
   }
   for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex += tex_label(*label);
   return tex + "\\end{picture}\n";
@@ -284,10 +302,12 @@ class LatexWriter final : public SheetWriter {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) out_ << "\\text{" << escape_latex(step.caption) << ": } ";
-      out_ << latex(step.label) << " &= ";
-      for (std::size_t t = 0; t < step.terms.size(); ++t) {
-        out_ << (t > 0 ? " = " : "") << latex(step.terms[t]);
-      }
+      out_ << latex(*step.label) << " &= ";
+      bool first = true;
+      step.for_each_term([&](const Formula& term) {
+        out_ << (first ? "" : " = ") << latex(term);
+        first = false;
+      });
       out_ << (i + 1 < steps.size() ? "\\\\\n" : "\n");
     }
     out_ << "\\end{align*}\n"
@@ -295,7 +315,7 @@ class LatexWriter final : public SheetWriter {
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
          << tex_sketch(entry.line, entry.exercise) << "\\end{minipage}\n";
   }
-  void end() override { out_ << "\n\\end{document}\n"; }
+  void finish() override { out_ << "\n\\end{document}\n"; }
 
  private:
   static std::string line_latex(const Parameters& line) {

@@ -81,7 +81,7 @@ class MoodleWriter final : public SheetWriter {
          << escape_markup(feedback) << "</text></generalfeedback>\n"
          << "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n  </question>\n";
   }
-  void end() override { out_ << "</quiz>\n"; }
+  void finish() override { out_ << "</quiz>\n"; }
 
  private:
   // The field of coordinate i (1 to 3) of F: the right value at 100 %, each different value that a

@@ -3,23 +3,37 @@
 #include "sheet/formats/sheet_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace aufgaben {
 
-std::string decimal(Int128 value) {
-  if (value == 0) return "0";
+void append_decimal(Int128 value, std::string& out) {
+  // 64-bit numbers, nearly all of them, by the library; the rest digit by digit.
+  if (fits_64(value)) {
+    char digits[24];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+    out.append(digits, end);
+    return;
+  }
   const bool negative = value < 0;
-  std::string digits;
+  char digits[48];
+  char* at = digits + sizeof digits;
   while (value != 0) {
     const int digit = static_cast<int>(value % 10);
-    digits.push_back(static_cast<char>('0' + (digit < 0 ? -digit : digit)));
+    *--at = static_cast<char>('0' + (digit < 0 ? -digit : digit));
     value /= 10;
   }
-  if (negative) digits.push_back('-');
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+  if (negative) *--at = '-';
+  out.append(at, digits + sizeof digits);
+}
+
+std::string decimal(Int128 value) {
+  std::string text;
+  append_decimal(value, text);
+  return text;
 }
 
 std::string whole_text(double value) { return decimal(static_cast<long long>(value)); }
@@ -62,9 +76,37 @@ std::string precision_text(const PoolSize& size) {
   return "auf " + std::to_string(percent_of(size.relative_error)) + " % genau";
 }
 
+void append_two_decimals(double value, std::string& out) {
+  // printf's "%.2f" rounds the exact value to a hundredth, halves to even, and keeps the sign
+  // of a negative value that rounds to 0. The exact value * 100 is p + e, p its double and e
+  // the error that fma gives exactly; below 2^52 the floor f of p and p - f - 1/2 are exact,
+  // so comparing p - f - 1/2 with -e decides the rounding as the exact value does.
+  if (std::isfinite(value) && std::abs(value) < 1e13) {
+    const double p = value * 100;
+    const double e = std::fma(value, 100, -p);
+    const double f = std::floor(p);
+    const double above_half = (p - f) - 0.5;
+    auto n = static_cast<std::int64_t>(f);
+    if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
+    const std::int64_t hundredths = n < 0 ? -n : n;
+    if (std::signbit(value)) out += '-';
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+    out.append(digits, end);
+    out += '.';
+    out += static_cast<char>('0' + hundredths % 100 / 10);
+    out += static_cast<char>('0' + hundredths % 10);
+    return;
+  }
+  // The longest "%.2f" of a double: 309 digits, the sign, the point and two decimals.
+  char text[320];
+  const int length = std::snprintf(text, sizeof text, "%.2f", value);
+  out.append(text, static_cast<std::size_t>(length));
+}
+
 std::string two_decimals(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string text;
+  append_two_decimals(value, text);
   return text;
 }
 

@@ -7,8 +7,9 @@
 
 namespace aufgaben {
 
-// `value` in decimal, with a leading '-' when negative.
+// `value` in decimal, with a leading '-' when negative; and the same appended to `out`.
 std::string decimal(Int128 value);
+void append_decimal(Int128 value, std::string& out);
 
 // A whole number held in a double, in decimal.
 std::string whole_text(double value);
@@ -31,7 +32,8 @@ ThreeDigits three_digits(double value);
 // The precision of an estimate in whole percent, rounded up, at least 1.
 long long percent_of(double relative_error);
 
-// A coordinate of a drawing, to two decimals: 12.50.
+// A coordinate of a drawing, to two decimals, as printf's "%.2f" writes it: 12.50.
 std::string two_decimals(double value);
+void append_two_decimals(double value, std::string& out);
 
 }  // namespace aufgaben

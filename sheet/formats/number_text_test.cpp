@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <vector>
+
 namespace aufgaben {
 namespace {
 
@@ -13,6 +17,23 @@ TEST(NumberText, WholeNumbersOfEveryWidth) {
   EXPECT_EQ(decimal(-big), "-1267650600228229401496703205376");
   EXPECT_EQ(whole_text(-2147483648.0), "-2147483648");
   EXPECT_EQ(whole_text(-0.0), "0");
+}
+
+// The coordinates of a drawing as printf's "%.2f" writes them, which the fast path must match
+// byte for byte: halves that are exact in binary (rounded to even), negative values that round
+// to 0, and values of every size.
+TEST(NumberText, TwoDecimalsAsPrintfWritesThem) {
+  std::vector<double> values = {0,      -0.0,   0.125,   0.375, -0.125, 2.675, 1.005,
+                                -0.001, -0.005, 239.995, 1e14,  -1e14,  1e300, -1e-300};
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> coordinate(-300, 300);
+  for (int i = 0; i < 100000; ++i) values.push_back(coordinate(random));
+  for (int i = -800; i <= 800; ++i) values.push_back(i / 8.0);  // every exact half-hundredth
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.2f", value);
+    ASSERT_EQ(two_decimals(value), expected) << value;
+  }
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ class PracticeWriter final : public SheetWriter {
              whole_text(e.F[2]) + "," + whole_text(e.F[3]) + "],\"d2\":\"" +
              decimal(entry.solution.distance_squared) + "\",\"fehler\":[" + mistakes + "]}";
   }
-  void end() override {
+  void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
          << json_string(key_) << ",\n\"aufgaben\":[" << data_ << "]}</script>\n<script>" << kScript
          << "</script>\n</body>\n</html>\n";

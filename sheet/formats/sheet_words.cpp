@@ -12,12 +12,12 @@ Piece words(std::string text) { return {std::move(text), std::nullopt}; }
 Piece math(Formula f) { return {{}, std::move(f)}; }
 
 std::vector<Formula> products(const Whole3& a, const Whole3& b) {
-  return {product(number(a[1]), number(b[1])), product(number(a[2]), number(b[2])),
-          product(number(a[3]), number(b[3]))};
+  return terms(product(number(a[1]), number(b[1])), product(number(a[2]), number(b[2])),
+               product(number(a[3]), number(b[3])));
 }
 
 std::vector<Formula> squares(const Whole3& v) {
-  return {square(number(v[1])), square(number(v[2])), square(number(v[3]))};
+  return terms(square(number(v[1])), square(number(v[2])), square(number(v[3])));
 }
 
 }  // namespace
@@ -116,34 +116,42 @@ Phrase result(const Exercise& e) {
 }
 
 std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s) {
+  // What every solution says alike: the steps' names, and the formulae before their numbers.
+  struct Symbolic {
+    Formula R_minus_A = difference(vector_name("R"), vector_name("A"));
+    Formula R_minus_A_dot_w = dot(R_minus_A, vector_name("w"));
+    Formula w_dot_w = dot(vector_name("w"), vector_name("w"));
+    Formula t = symbol("t");
+    Formula t_quotient = quotient(R_minus_A_dot_w, w_dot_w);
+    Formula F = vector_name("F");
+    Formula A_plus_t_w = sum(terms(vector_name("A"), product(symbol("t"), vector_name("w"))));
+    Formula check = dot(difference(vector_name("R"), vector_name("F")), vector_name("w"));
+    Formula d = distance();
+    Formula RF = segment("RF");
+  };
+  static const Symbolic k;
   const Whole3 w = exact_whole(p.w), A = exact_whole(p.A);
-  const Formula R_minus_A = difference(vector_name("R"), vector_name("A"));
-  const Formula R_minus_A_dot_w = dot(R_minus_A, vector_name("w"));
-  const Formula w_dot_w = dot(vector_name("w"), vector_name("w"));
-  std::vector<Formula> distance_terms = {segment("RF"), root(sum(squares(s.R_minus_F))),
-                                         root(number(s.distance_squared))};
+  std::vector<Formula> distance_terms =
+      terms(root(sum(squares(s.R_minus_F))), root(number(s.distance_squared)));
   if (s.distance_radicand == 1) {
     distance_terms.push_back(number(s.distance_factor));
   } else if (s.distance_factor != 1) {
     distance_terms.push_back(product(number(s.distance_factor), root(number(s.distance_radicand))));
   }
-  return {
-      {"", R_minus_A, {column(s.R_minus_A)}},
-      {"", R_minus_A_dot_w, {sum(products(s.R_minus_A, w)), number(s.R_minus_A_dot_w)}},
-      {"", w_dot_w, {sum(squares(w)), number(s.w_dot_w)}},
-      {"",
-       symbol("t"),
-       {quotient(R_minus_A_dot_w, w_dot_w), quotient(number(s.R_minus_A_dot_w), number(s.w_dot_w)),
-        number(s.t)}},
-      {"",
-       vector_name("F"),
-       {sum({vector_name("A"), product(symbol("t"), vector_name("w"))}),
-        sum({column(A), product(number(s.t), column(w))}), column(s.F)}},
-      {"Probe",
-       dot(difference(vector_name("R"), vector_name("F")), vector_name("w")),
-       {sum(products(s.R_minus_F, w)), number(s.check)}},
-      {"", distance(), distance_terms},
-  };
+  std::vector<SolutionStep> steps;
+  steps.reserve(7);
+  steps.push_back({"", &k.R_minus_A, nullptr, terms(column(s.R_minus_A))});
+  steps.push_back({"", &k.R_minus_A_dot_w, nullptr,
+                   terms(sum(products(s.R_minus_A, w)), number(s.R_minus_A_dot_w))});
+  steps.push_back({"", &k.w_dot_w, nullptr, terms(sum(squares(w)), number(s.w_dot_w))});
+  steps.push_back({"", &k.t, &k.t_quotient,
+                   terms(quotient(number(s.R_minus_A_dot_w), number(s.w_dot_w)), number(s.t))});
+  steps.push_back({"", &k.F, &k.A_plus_t_w,
+                   terms(sum(terms(column(A), product(number(s.t), column(w)))), column(s.F))});
+  steps.push_back(
+      {"Probe", &k.check, nullptr, terms(sum(products(s.R_minus_F, w)), number(s.check))});
+  steps.push_back({"", &k.d, &k.RF, std::move(distance_terms)});
+  return steps;
 }
 
 std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exercise& e,
@@ -186,14 +194,27 @@ std::size_t display_width(std::string_view utf8) {
 
 std::string plain_text(const Phrase& phrase) {
   std::string text;
-  for (const Piece& piece : phrase) text += piece.math ? plain_text(*piece.math) : piece.words;
+  for (const Piece& piece : phrase) {
+    if (piece.math) {
+      append_plain_text(*piece.math, text);
+    } else {
+      text += piece.words;
+    }
+  }
   return text;
 }
 
 std::string plain_text(const SolutionStep& step) {
-  std::string text = step.caption.empty() ? "" : std::string(step.caption) + ": ";
-  text += plain_text(step.label);
-  for (const Formula& term : step.terms) text += " = " + plain_text(term);
+  std::string text;
+  if (!step.caption.empty()) {
+    text += step.caption;
+    text += ": ";
+  }
+  append_plain_text(*step.label, text);
+  step.for_each_term([&](const Formula& term) {
+    text += " = ";
+    append_plain_text(term, text);
+  });
   return text;
 }
 

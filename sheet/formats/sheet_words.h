@@ -23,12 +23,21 @@ struct Piece {
 };
 using Phrase = std::vector<Piece>;
 
-// One step of a worked solution: [caption:] label = terms[0] = terms[1] = ..., the last term
-// being its value.
+// One step of a worked solution: [caption:] label [= symbolic] = terms[0] = terms[1] = ...,
+// the last term being its value. The label and the symbolic form are the same for every
+// exercise and kept for the whole run; the terms hold the exercise's numbers.
 struct SolutionStep {
   std::string_view caption;
-  Formula label;
+  const Formula* label;
+  const Formula* symbolic;  // or nullptr
   std::vector<Formula> terms;
+
+  // Every term after the label, the symbolic one first: f(term) for each.
+  template <typename Fn>
+  void for_each_term(Fn&& fn) const {
+    if (symbolic != nullptr) fn(*symbolic);
+    for (const Formula& term : terms) fn(term);
+  }
 };
 
 inline constexpr std::string_view kSheetTitle =

@@ -10,6 +10,7 @@
 
 #include "search/exercise.h"
 #include "search/worked_solution.h"
+#include "sheet/formats/sheet_output.h"
 
 namespace aufgaben {
 
@@ -80,16 +81,21 @@ class SheetWriter {
   // The head of the solutions of `group`, each group's on a page of its own.
   virtual void begin_solutions(int) {}
   virtual void solution(const SheetEntry&) {}
-  virtual void end() {}
+  // Writes the end of the document and hands everything to the stream.
+  void end() {
+    finish();
+    out_.flush();
+  }
 
  protected:
   SheetWriter(std::ostream& out, bool has_solution_section)
       : out_(out), has_solution_section_(has_solution_section) {}
 
-  // The head of the document, once header_ is set; nothing by default.
+  // The head of the document, once header_ is set, and its end; nothing by default.
   virtual void start() {}
+  virtual void finish() {}
 
-  std::ostream& out_;
+  SheetOutput out_;
   SheetHeader header_;
 
  private:

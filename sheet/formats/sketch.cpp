@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace aufgaben {
@@ -122,23 +124,47 @@ struct Obstacles {
     return true;
   }
 
-  // The first of `tries` (in order of preference) that is free, or the first where none is;
-  // it blocks the labels after it.
-  Label take_first_free(const std::vector<Label>& tries) {
-    auto taken =
-        std::find_if(tries.begin(), tries.end(), [&](const Label& l) { return free(box(l)); });
-    if (taken == tries.end()) taken = tries.begin();
-    blocked.push_back(box(*taken));
-    return *taken;
+  // The first of the `count` tries make(0), make(1), ... (in order of preference) that is
+  // free, or the first where none is; it blocks the labels after it. Each try is made only
+  // when the ones before it are taken.
+  Label take_first_free(int count, const std::function<Label(int)>& make) {
+    std::optional<Label> first;
+    for (int i = 0; i < count; ++i) {
+      Label label = make(i);
+      if (free(box(label))) {
+        blocked.push_back(box(label));
+        return label;
+      }
+      if (!first) first = std::move(label);
+    }
+    blocked.push_back(box(*first));
+    return *first;
   }
 };
 
-Label label_at(std::string text, Point2 anchor, double angle, const SketchStyle& style) {
-  Label l{std::move(text), {}, 0, style.label_height};
+// A label beside `anchor` in the direction (c, s) = (cos, sin) of an angle.
+Label label_at(const std::string& text, Point2 anchor, double c, double s,
+               const SketchStyle& style) {
+  Label l{text, {}, 0, style.label_height};
   l.width = style.char_width * static_cast<double>(l.text.size()) + 1;
-  const double c = std::cos(angle), s = std::sin(angle);
   l.corner = {anchor.x + (c - 1) / 2 * l.width, anchor.y + (s - 1) / 2 * l.height};
   return l;
+}
+
+// The sixteen directions a point's label is tried in, from the angle 0 counterclockwise.
+struct Direction {
+  double angle, c, s;
+};
+const std::array<Direction, 16>& label_directions() {
+  static const std::array<Direction, 16> directions = [] {
+    std::array<Direction, 16> all{};
+    for (int i = 0; i < 16; ++i) {
+      const double angle = 2 * kPi * i / 16;
+      all[static_cast<std::size_t>(i)] = {angle, std::cos(angle), std::sin(angle)};
+    }
+    return all;
+  }();
+  return directions;
 }
 
 // The label of a point, in the direction that keeps farthest from the lines through it, then
@@ -146,47 +172,57 @@ Label label_at(std::string text, Point2 anchor, double angle, const SketchStyle&
 Label place_point_label(std::string text, Point2 at, const std::vector<Point2>& lines,
                         Obstacles& obstacles, const SketchStyle& style) {
   struct Candidate {
-    double angle;
+    const Direction* direction;
     double clearance;
   };
-  std::vector<Candidate> candidates;
-  for (int i = 0; i < 16; ++i) {
-    const double angle = 2 * kPi * i / 16;
-    const Point2 direction{std::cos(angle), std::sin(angle)};
+  std::vector<Point2> units;
+  units.reserve(lines.size());
+  for (const Point2& line : lines) units.push_back(unit(line));
+  std::array<Candidate, 16> candidates;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const Direction& d = label_directions()[i];
     double clearance = kPi;
-    for (const Point2& line : lines) {
-      clearance = std::min(clearance, std::acos(std::clamp(dot(direction, unit(line)), -1.0, 1.0)));
+    for (const Point2& u : units) {
+      clearance = std::min(clearance, std::acos(std::clamp(dot({d.c, d.s}, u), -1.0, 1.0)));
     }
-    candidates.push_back({angle, clearance});
+    candidates[i] = {&d, clearance};
   }
-  std::stable_sort(
-      candidates.begin(), candidates.end(),
-      [](const Candidate& a, const Candidate& b) { return a.clearance > b.clearance; });
-  std::vector<Label> tries;
-  for (const double distance : {style.point_radius + 2, style.point_radius + 6,
-                                style.point_radius + 12, style.point_radius + 20}) {
-    for (const Candidate& c : candidates) {
-      const Point2 anchor = at + distance * Point2{std::cos(c.angle), std::sin(c.angle)};
-      tries.push_back(label_at(text, anchor, c.angle, style));
+  // Farthest from the lines first; equally far, in the order of the angles.
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    for (std::size_t j = i; j > 0 && candidates[j].clearance > candidates[j - 1].clearance; --j) {
+      std::swap(candidates[j], candidates[j - 1]);
     }
   }
-  return obstacles.take_first_free(tries);
+  const double distances[] = {style.point_radius + 2, style.point_radius + 6,
+                              style.point_radius + 12, style.point_radius + 20};
+  return obstacles.take_first_free(4 * 16, [&](int i) {
+    const Candidate& c = candidates[static_cast<std::size_t>(i % 16)];
+    const Point2 anchor = at + distances[i / 16] * Point2{c.direction->c, c.direction->s};
+    return label_at(text, anchor, c.direction->c, c.direction->s, style);
+  });
 }
 
 // The label of g beside the line near one of its ends, on either side.
 Label place_line_label(Point2 from, Point2 to, Obstacles& obstacles, const SketchStyle& style) {
   const Point2 along = to - from;
   const Point2 normal = unit({-along.y, along.x});
-  std::vector<Label> tries;
-  for (const double distance : {4.0, 8.0, 14.0}) {
-    for (const double fraction : {0.92, 0.08, 0.8, 0.2, 0.65, 0.35, 0.5}) {
-      for (const double side : {1.0, -1.0}) {
-        const Point2 anchor = from + fraction * along + distance * side * normal;
-        tries.push_back(label_at("g", anchor, std::atan2(side * normal.y, side * normal.x), style));
-      }
-    }
+  // The direction away from the line on each side, as the angle of the normal.
+  double c[2], s[2];
+  for (int i = 0; i < 2; ++i) {
+    const double side = i == 0 ? 1.0 : -1.0;
+    const double angle = std::atan2(side * normal.y, side * normal.x);
+    c[i] = std::cos(angle);
+    s[i] = std::sin(angle);
   }
-  return obstacles.take_first_free(tries);
+  const std::string g = "g";
+  constexpr double kDistances[] = {4.0, 8.0, 14.0};
+  constexpr double kFractions[] = {0.92, 0.08, 0.8, 0.2, 0.65, 0.35, 0.5};
+  return obstacles.take_first_free(3 * 7 * 2, [&](int i) {
+    const int side_index = i % 2;
+    const double side = side_index == 0 ? 1.0 : -1.0;
+    const Point2 anchor = from + kFractions[i / 2 % 7] * along + kDistances[i / 14] * side * normal;
+    return label_at(g, anchor, c[side_index], s[side_index], style);
+  });
 }
 
 }  // namespace
