@@ -130,13 +130,14 @@ case $form in
       text=$(xmllint --xpath "string(//question[@type='cloze'][$i]/questiontext/text)" \
         "$work/quiz.xml")
       # The fields for F: the right value first at 100 %, then each typical mistake at 0 %.
-      answers=$(grep -oE '\{1:NUMERICAL:=-?[0-9]+:0#Richtig' <<< "$text" |
+      answers=$(grep -oE '\{1:NUMERICAL:=-?[0-9]+:0#Richtig' <<< "$text" | head -n 3 |
         sed -E 's/.*=(-?[0-9]+):0.*/\1/; s/-/−/g' | paste -sd'|' | sed 's/|/ | /g')
       [ "$answers" = "$foot" ] || fail "question $i answers ($answers), its F is ($foot)"
       [ "$(grep -oE '~%0%-?[0-9]+:0#' <<< "$text" | wc -l)" -ge 3 ] ||
         fail "question $i lacks the typical mistakes"
-      grep -qE '\{1:NUMERICAL:=[0-9]+\.[0-9]{3}:0\.01#' <<< "$text" ||
-        fail "question $i does not ask for the distance"
+      # The distance exactly, as a · √b in two whole-number fields.
+      grep -qE 'Abstand d\(R, g\) = \{1:NUMERICAL:=[0-9]+:0#[^}]*\} · √\{1:NUMERICAL:=[0-9]+:0#' \
+        <<< "$text" || fail "question $i does not ask for the distance as a · √b"
     done < <(feet "${options[*]}")
     echo "ok: $count questions, each answering its F and its distance"
     ;;

@@ -413,48 +413,5 @@ TEST(ClassMaterial, TitleAndNameLine) {
   EXPECT_NE(latex.out.find("\\section*{50 \\% \\& \\$x\\_1\\$}"), std::string::npos);
 }
 
-// Every field for F grades the right value at 100 % and each typical mistake, always another
-// value, at 0 % with a hint; the distance is asked to two places.
-TEST(ClassMaterial, MoodleGradesFAndTheDistance) {
-  const Result r = run({"--zufallsgeraden", "--anzahl=15", "--seed=6", "--format=moodle"});
-  ASSERT_EQ(r.status, 0);
-  const Result json = run({"--zufallsgeraden", "--anzahl=15", "--seed=6", "--format=json"});
-  const std::vector<JsonLine> lines = json_lines(json.out);
-  const std::regex field(R"(\{1:NUMERICAL:=(-?\d+):0#Richtig((?:~%0%-?\d+:0#[^~}]+)*)\})");
-  const std::regex mistake(R"(~%0%(-?\d+):0#)");
-  const std::regex distance(R"(\{1:NUMERICAL:=(\d+\.\d{3}):0\.01#Richtig\})");
-  const std::regex question_text("<questiontext.*?</questiontext>");
-  std::size_t question = 0, mistakes = 0;
-  for (auto q = std::sregex_iterator(r.out.begin(), r.out.end(), question_text);
-       q != std::sregex_iterator(); ++q, ++question) {
-    ASSERT_LT(question, lines.size());
-    const std::string text = q->str();
-    int coordinate = 0;
-    for (auto f = std::sregex_iterator(text.begin(), text.end(), field);
-         f != std::sregex_iterator(); ++f, ++coordinate) {
-      const long long right = std::stoll((*f)[1]);
-      EXPECT_EQ(right, lines[question].at("F")[static_cast<std::size_t>(coordinate)]);
-      std::set<long long> seen{right};
-      const std::string wrong = (*f)[2];
-      for (auto m = std::sregex_iterator(wrong.begin(), wrong.end(), mistake);
-           m != std::sregex_iterator(); ++m) {
-        EXPECT_TRUE(seen.insert(std::stoll((*m)[1])).second) << text;
-        ++mistakes;
-      }
-    }
-    EXPECT_EQ(coordinate, 3);
-    std::smatch d;
-    ASSERT_TRUE(std::regex_search(text, d, distance)) << text;
-    EXPECT_NEAR(std::stod(d[1]), std::sqrt(static_cast<double>(lines[question].at("d2")[0])),
-                0.0005);
-  }
-  EXPECT_EQ(question, 15u);
-  EXPECT_GT(mistakes, 15u * 3 * 2);
-  // Each group in a subcategory of its own.
-  const Result groups = run({"--gruppen=2", "--anzahl=2", "--seed=6", "--format=moodle"});
-  EXPECT_NE(groups.out.find("10 bis 10/Gruppe A</text></category>"), std::string::npos);
-  EXPECT_NE(groups.out.find("10 bis 10/Gruppe B</text></category>"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace aufgaben

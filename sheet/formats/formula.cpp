@@ -22,24 +22,12 @@ Formula node(Formula::Kind kind, std::vector<Formula> parts) {
   return f;
 }
 
-constexpr std::string_view kMinus = "\u2212";
-
-void append_signed(Int128 value, std::string& out) {
+void append_signed(Int128 value, std::string_view minus, std::string& out) {
   if (value < 0) {
-    out += kMinus;
+    out += minus;
     value = -value;
   }
   append_decimal(value, out);
-}
-
-void append_triple(const Whole3& c, std::string& out) {
-  out += '(';
-  append_signed(c[1], out);
-  out += " | ";
-  append_signed(c[2], out);
-  out += " | ";
-  append_signed(c[3], out);
-  out += ')';
 }
 
 bool is_compound(const Formula& f) {
@@ -55,106 +43,118 @@ bool is_compound(const Formula& f) {
   }
 }
 
-void append_plain(const Formula& f, std::string& out);
+// Plain text with the chosen minus sign.
+struct PlainText {
+  std::string_view minus;
+  std::string& out;
 
-// `f` in parentheses where `wrap` says so.
-void append_wrapped(const Formula& f, bool wrap, std::string& out) {
-  if (wrap) out += '(';
-  append_plain(f, out);
-  if (wrap) out += ')';
-}
-
-// As a factor of a product or the base of a square: negative numbers and sums in parentheses.
-void append_factor(const Formula& f, std::string& out) {
-  append_wrapped(f,
-                 is_negative_number(f) || f.kind == Formula::Kind::kSum ||
-                     f.kind == Formula::Kind::kDifference,
-                 out);
-}
-
-void append_plain(const Formula& f, std::string& out) {
-  using Kind = Formula::Kind;
-  switch (f.kind) {
-    case Kind::kNumber:
-      append_signed(f.number, out);
-      return;
-    case Kind::kSymbol:
-    case Kind::kVectorName:
-      out += f.name;
-      return;
-    case Kind::kColumn:
-      append_triple(f.coordinates, out);
-      return;
-    case Kind::kPoint:
-    case Kind::kNamedVector:
-      out += f.name;
-      append_triple(f.coordinates, out);
-      return;
-    case Kind::kSegment:
-      out += '|';
-      out += f.name;
-      out += '|';
-      return;
-    case Kind::kDistance:
-      out += "d(R, g)";
-      return;
-    case Kind::kLine:
-      out += "g: X = ";
-      append_plain(f.parts[0], out);
-      out += " + t \u00b7 ";
-      append_plain(f.parts[1], out);
-      return;
-    case Kind::kSum:
-      for (std::size_t i = 0; i < f.parts.size(); ++i) {
-        if (i > 0) out += " + ";
-        append_plain(f.parts[i], out);
-      }
-      return;
-    case Kind::kDifference:
-      append_plain(f.parts[0], out);
-      out += " ";
-      out += kMinus;
-      out += " ";
-      append_plain(f.parts[1], out);
-      return;
-    case Kind::kProduct:
-    case Kind::kDot:
-      append_factor(f.parts[0], out);
-      out += " \u00b7 ";
-      append_factor(f.parts[1], out);
-      return;
-    case Kind::kSquare:
-      append_factor(f.parts[0], out);
-      out += "\u00b2";
-      return;
-    case Kind::kQuotient:
-      append_wrapped(f.parts[0], is_compound(f.parts[0]), out);
-      out += " / ";
-      append_wrapped(f.parts[1], is_compound(f.parts[1]), out);
-      return;
-    case Kind::kRoot: {
-      const Formula& radicand = f.parts[0];
-      out += "\u221a";
-      append_wrapped(radicand, !(radicand.kind == Kind::kNumber && radicand.number >= 0), out);
-      return;
-    }
-    case Kind::kScientific:
-      out += f.digits;
-      out += " \u00b7 10";
-      out += superscript(f.number);
-      return;
-    case Kind::kAbsolute:
-      out += '|';
-      append_plain(f.parts[0], out);
-      out += '|';
-      return;
-    case Kind::kAtLeast:
-      append_plain(f.parts[0], out);
-      out += " \u2265 ";
-      append_plain(f.parts[1], out);
-      return;
+  void triple(const Whole3& c) {
+    out += '(';
+    append_signed(c[1], minus, out);
+    out += " | ";
+    append_signed(c[2], minus, out);
+    out += " | ";
+    append_signed(c[3], minus, out);
+    out += ')';
   }
-}
+
+  // `f` in parentheses where `wrap` says so.
+  void wrapped(const Formula& f, bool wrap) {
+    if (wrap) out += '(';
+    formula(f);
+    if (wrap) out += ')';
+  }
+
+  // As a factor of a product or the base of a square: negative numbers and sums in parentheses.
+  void factor(const Formula& f) {
+    wrapped(f, is_negative_number(f) || f.kind == Formula::Kind::kSum ||
+                   f.kind == Formula::Kind::kDifference);
+  }
+
+  void formula(const Formula& f) {
+    using Kind = Formula::Kind;
+    switch (f.kind) {
+      case Kind::kNumber:
+        append_signed(f.number, minus, out);
+        return;
+      case Kind::kSymbol:
+      case Kind::kVectorName:
+        out += f.name;
+        return;
+      case Kind::kColumn:
+        triple(f.coordinates);
+        return;
+      case Kind::kPoint:
+      case Kind::kNamedVector:
+        out += f.name;
+        triple(f.coordinates);
+        return;
+      case Kind::kSegment:
+        out += '|';
+        out += f.name;
+        out += '|';
+        return;
+      case Kind::kDistance:
+        out += "d(R, g)";
+        return;
+      case Kind::kLine:
+        out += "g: X = ";
+        formula(f.parts[0]);
+        out += " + t \u00b7 ";
+        formula(f.parts[1]);
+        return;
+      case Kind::kSum:
+        for (std::size_t i = 0; i < f.parts.size(); ++i) {
+          if (i > 0) out += " + ";
+          formula(f.parts[i]);
+        }
+        return;
+      case Kind::kDifference:
+        formula(f.parts[0]);
+        out += " ";
+        out += minus;
+        out += " ";
+        formula(f.parts[1]);
+        return;
+      case Kind::kProduct:
+      case Kind::kDot:
+        factor(f.parts[0]);
+        out += " \u00b7 ";
+        factor(f.parts[1]);
+        return;
+      case Kind::kSquare:
+        factor(f.parts[0]);
+        out += "\u00b2";
+        return;
+      case Kind::kQuotient:
+        wrapped(f.parts[0], is_compound(f.parts[0]));
+        out += " / ";
+        wrapped(f.parts[1], is_compound(f.parts[1]));
+        return;
+      case Kind::kRoot: {
+        const Formula& radicand = f.parts[0];
+        out += "\u221a";
+        wrapped(radicand, !(radicand.kind == Kind::kNumber && radicand.number >= 0));
+        return;
+      }
+      case Kind::kScientific:
+        out += f.digits;
+        out += " \u00b7 10";
+        out += superscript(f.number);
+        return;
+      case Kind::kAbsolute:
+        out += '|';
+        formula(f.parts[0]);
+        out += '|';
+        return;
+      case Kind::kAtLeast:
+        formula(f.parts[0]);
+        out += " \u2265 ";
+        formula(f.parts[1]);
+        return;
+    }
+  }
+};
 
 }  // namespace
 
@@ -214,7 +214,7 @@ Formula at_least(Formula a, Formula b) {
 
 std::string signed_text(Int128 value) {
   std::string text;
-  append_signed(value, text);
+  append_signed(value, "\u2212", text);
   return text;
 }
 
@@ -230,12 +230,15 @@ bool is_negative_number(const Formula& f) {
   return f.kind == Formula::Kind::kNumber && f.number < 0;
 }
 
-std::string plain_text(const Formula& f) {
+std::string plain_text(const Formula& f, Minus minus) {
   std::string text;
-  append_plain(f, text);
+  append_plain_text(f, text, minus);
   return text;
 }
 
-void append_plain_text(const Formula& f, std::string& out) { append_plain(f, out); }
+void append_plain_text(const Formula& f, std::string& out, Minus minus) {
+  PlainText{minus == Minus::kTypographic ? std::string_view("\u2212") : std::string_view("-"), out}
+      .formula(f);
+}
 
 }  // namespace aufgaben

@@ -76,10 +76,14 @@ Formula at_least(Formula a, Formula b);
 // True for a number below 0, which some formats put in parentheses as a factor.
 bool is_negative_number(const Formula& f);
 
+// The sign of negative numbers in plain text: the minus sign U+2212 of print, or the ASCII
+// hyphen-minus that keyboards type, for what a learner may copy into an answer field.
+enum class Minus { kTypographic, kAscii };
+
 // A formula as plain UTF-8 text, as it is written by hand: (1 | 2 | −3), a · b, a², a / b, √a,
-// g: X = A + t · w, with the minus sign U+2212.
-std::string plain_text(const Formula& f);
-void append_plain_text(const Formula& f, std::string& out);
+// g: X = A + t · w.
+std::string plain_text(const Formula& f, Minus minus = Minus::kTypographic);
+void append_plain_text(const Formula& f, std::string& out, Minus minus = Minus::kTypographic);
 
 // A whole number with the minus sign U+2212.
 std::string signed_text(Int128 value);

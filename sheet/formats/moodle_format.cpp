@@ -1,7 +1,6 @@
 #include "sheet/formats/moodle_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,43 +9,98 @@
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
 
+// The quiz as Moodle grades it. Every field a learner fills in is a NUMERICAL subquestion of a
+// cloze question that takes a whole number with tolerance 0: whole numbers read the same in
+// every language Moodle is set to (only decimals depend on the language's separators), and
+// tolerance 0 accepts the one right value and nothing beside it. So F is asked coordinate by
+// coordinate, and the distance exactly, as d = a · √b with whole a and b. What a learner may
+// copy from the question into a field (the coordinates of R, A and w) is written with the
+// hyphen-minus that Moodle's number pattern knows; the worked solution, which is only read,
+// keeps the minus sign of print.
+
 namespace aufgaben {
 namespace {
 
-// The distance rounded to three decimals, with a point as Moodle reads it.
-std::string three_decimals(double value) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
-  return std::string(text, end);
+// A name for one level of a category path, in which Moodle reads "/" as the step to a
+// subcategory and "//" as a slash of the name.
+std::string category_name(std::string_view name) {
+  std::string escaped;
+  for (const char c : name) {
+    escaped += c;
+    if (c == '/') escaped += '/';
+  }
+  return escaped;
 }
 
-// German writes a decimal comma.
-std::string decimal_comma(std::string text) {
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+// A wrong answer of a field and the hint it gets.
+struct WrongAnswer {
+  Int128 value;
+  std::string_view hint;
+};
+
+// A NUMERICAL field: the right whole number at 100 %, each other value that a typical mistake
+// gives at 0 % with its hint (a value only once, and never the right one).
+std::string numerical_field(Int128 right, const std::vector<WrongAnswer>& wrong) {
+  std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
+  std::vector<Int128> used{right};
+  for (const WrongAnswer& w : wrong) {
+    if (std::find(used.begin(), used.end(), w.value) != used.end()) continue;
+    used.push_back(w.value);
+    field += "~%0%" + decimal(w.value) + ":0#" + std::string(w.hint);
+  }
+  return field + "}";
 }
 
-// The question and feedback texts are HTML, which goes into the XML as escaped text: escaped
-// twice where the HTML holds text.
+// The field of coordinate i (1 to 3) of F: the typical mistakes that give whole numbers.
+std::string foot_field(const WorkedSolution& s, const std::vector<TypicalMistake>& mistakes,
+                       int i) {
+  std::vector<WrongAnswer> wrong;
+  for (const TypicalMistake& m : mistakes) {
+    if (m.whole) wrong.push_back({static_cast<Int128>(m.F[i]), m.hint});
+  }
+  return numerical_field(s.F[i], wrong);
+}
+
+// The hints avoid what cloze syntax reserves: } # ~ / " and the backslash.
+constexpr std::string_view kRootNotSimplified =
+    "Die Wurzel lässt sich noch vereinfachen: Ziehe Quadratzahlen heraus, bis unter der Wurzel "
+    "keine mehr steckt.";
+constexpr std::string_view kSquareForDistance =
+    "Das ist d², das Quadrat des Abstands; der Abstand ist die Wurzel daraus.";
+
+// d = a · √b: the fields of a and b, each also knowing the unsimplified root √(d²) and d².
+std::string distance_fields(const WorkedSolution& s) {
+  const Int128 a = s.distance_factor, b = s.distance_radicand, d2 = s.distance_squared;
+  return numerical_field(a, {{1, kRootNotSimplified}, {d2, kSquareForDistance}}) +
+         escape_markup(" · √") + numerical_field(b, {{d2, kRootNotSimplified}});
+}
+
 class MoodleWriter final : public SheetWriter {
  public:
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
 
   void start() override { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
-  // Each group its own subcategory, so that a quiz can draw from one group.
+  // Each quiz in a category of its own: the title, then the setting with its seed, so that two
+  // imports never share a category; each group a subcategory of its own, so that a quiz can
+  // draw from one group.
   void begin_exercises(int group) override {
     const Parameters& p = header_.parameters;
     const std::string setting = header_.own_lines
                                     ? "Zufallsgeraden"
                                     : plain_text(point("A", exact_whole(p.A))) + " " +
                                           plain_text(named_vector("w", exact_whole(p.w)));
-    const std::string category = "$course$/top/Lot auf eine Gerade/" + setting + " " +
-                                 std::to_string(p.lower) + " bis " + std::to_string(p.upper) +
+    const std::string selection =
+        header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle");
+    const std::string category = "$course$/top/" + category_name(header_.title) + "/" +
+                                 category_name(setting + " " + std::to_string(p.lower) + " bis " +
+                                               std::to_string(p.upper) + ", " + selection) +
                                  (header_.groups > 1 ? "/" + group_name(group) : "");
     out_ << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
          << "</text></category>\n    <info format=\"html\"><text>"
          << escape_markup(plain_text(about(header_))) << "</text></info>\n  </question>\n";
   }
+  // The question text is HTML, which goes into the XML as escaped text: escaped twice where the
+  // HTML holds text.
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
     const WorkedSolution& s = entry.solution;
@@ -56,24 +110,30 @@ class MoodleWriter final : public SheetWriter {
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
         std::to_string(entry.number);
     const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
-    const double d = std::sqrt(static_cast<double>(s.distance_squared));
     const std::string question =
         "<p>" +
-        escape_markup(plain_text(line_sentence(entry.line)) + ": " +
-                      plain_text(line_equation(entry.line))) +
-        "</p><p>" + escape_markup(plain_text(task(e))) + "</p><p>" +
+        escape_markup(plain_text(line_sentence(entry.line), Minus::kAscii) + ": " +
+                      plain_text(line_equation(entry.line), Minus::kAscii)) +
+        "</p><p>" + escape_markup(plain_text(task(e), Minus::kAscii)) + "</p><p>" +
         escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 1) + escape_markup(" | ") +
         foot_field(s, mistakes, 2) + escape_markup(" | ") + foot_field(s, mistakes, 3) +
-        escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") +
-        "{1:NUMERICAL:=" + three_decimals(d) + ":0.01#Richtig}" +
-        escape_markup(" (auf zwei Stellen nach dem Komma)") + "</p>";
+        escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") + distance_fields(s) +
+        "</p><p>" +
+        escape_markup(
+            "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, "
+            "etwa -3. Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa "
+            "2 · √14 für √56; ist er ganzzahlig, dann ist b = 1.") +
+        "</p>";
     std::string feedback = "<ol>";
     for (const SolutionStep& step : solution_steps(entry.line, s)) {
       feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
     }
+    std::string approximately;
+    append_fixed(std::sqrt(static_cast<double>(s.distance_squared)), 3, approximately);
+    std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
     feedback += "</ol><p>" + escape_markup(plain_text(result(e))) + "</p><p>" +
                 escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) + " ≈ " +
-                              decimal_comma(three_decimals(d))) +
+                              approximately) +
                 "</p>";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(name)
          << "</text></name>\n    <questiontext format=\"html\"><text>" << escape_markup(question)
@@ -82,25 +142,6 @@ class MoodleWriter final : public SheetWriter {
          << "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n  </question>\n";
   }
   void finish() override { out_ << "</quiz>\n"; }
-
- private:
-  // The field of coordinate i (1 to 3) of F: the right value at 100 %, each different value that a
-  // typical mistake gives at 0 % with its hint.
-  static std::string foot_field(const WorkedSolution& s,
-                                const std::vector<TypicalMistake>& mistakes, int i) {
-    const Int128 right = s.F[i];
-    std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
-    std::vector<Int128> used{right};
-    // Only the mistakes that give whole numbers: a field takes whole answers.
-    for (const TypicalMistake& m : mistakes) {
-      if (!m.whole) continue;
-      const auto wrong = static_cast<Int128>(m.F[i]);
-      if (std::find(used.begin(), used.end(), wrong) != used.end()) continue;
-      used.push_back(wrong);
-      field += "~%0%" + decimal(wrong) + ":0#" + std::string(m.hint);
-    }
-    return field + "}";
-  }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sheet/formats/sheet_writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -76,33 +77,43 @@ std::string precision_text(const PoolSize& size) {
   return "auf " + std::to_string(percent_of(size.relative_error)) + " % genau";
 }
 
-void append_two_decimals(double value, std::string& out) {
-  // printf's "%.2f" rounds the exact value to a hundredth, halves to even, and keeps the sign
-  // of a negative value that rounds to 0. The exact value * 100 is p + e, p its double and e
-  // the error that fma gives exactly; below 2^52 the floor f of p and p - f - 1/2 are exact,
-  // so comparing p - f - 1/2 with -e decides the rounding as the exact value does.
-  if (std::isfinite(value) && std::abs(value) < 1e13) {
-    const double p = value * 100;
-    const double e = std::fma(value, 100, -p);
+void append_fixed(double value, int places, std::string& out) {
+  assert(places >= 1 && places <= 6);
+  static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const std::int64_t scale = kScales[places];
+  // printf's "%.Nf" rounds the exact value to N places, halves to even, and keeps the sign of a
+  // negative value that rounds to 0. The exact value * 10^N is p + e, p its double and e the
+  // error that fma gives exactly; below 2^52 the floor f of p and p - f - 1/2 are exact, so
+  // comparing p - f - 1/2 with -e decides the rounding as the exact value does.
+  if (std::isfinite(value) && std::abs(value) * static_cast<double>(scale) < 0x1p52) {
+    const double p = value * static_cast<double>(scale);
+    const double e = std::fma(value, static_cast<double>(scale), -p);
     const double f = std::floor(p);
     const double above_half = (p - f) - 0.5;
     auto n = static_cast<std::int64_t>(f);
     if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
-    const std::int64_t hundredths = n < 0 ? -n : n;
+    const std::int64_t units = n < 0 ? -n : n;
     if (std::signbit(value)) out += '-';
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, units / scale).ptr;
     out.append(digits, end);
     out += '.';
-    out += static_cast<char>('0' + hundredths % 100 / 10);
-    out += static_cast<char>('0' + hundredths % 10);
+    std::int64_t rest = units % scale;
+    char places_digits[8];
+    for (int i = places - 1; i >= 0; --i) {
+      places_digits[i] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    out.append(places_digits, static_cast<std::size_t>(places));
     return;
   }
-  // The longest "%.2f" of a double: 309 digits, the sign, the point and two decimals.
-  char text[320];
-  const int length = std::snprintf(text, sizeof text, "%.2f", value);
+  // The longest "%.6f" of a double: 309 digits, the sign, the point and six decimals.
+  char text[330];
+  const int length = std::snprintf(text, sizeof text, "%.*f", places, value);
   out.append(text, static_cast<std::size_t>(length));
 }
+
+void append_two_decimals(double value, std::string& out) { append_fixed(value, 2, out); }
 
 std::string two_decimals(double value) {
   std::string text;

@@ -32,8 +32,10 @@ ThreeDigits three_digits(double value);
 // The precision of an estimate in whole percent, rounded up, at least 1.
 long long percent_of(double relative_error);
 
-// A coordinate of a drawing, to two decimals, as printf's "%.2f" writes it: 12.50.
+// A coordinate of a drawing, to two decimals, as printf's "%.2f" writes it: 12.50; and any
+// number to 1 to 6 places as "%.Nf" writes it, on every platform alike.
 std::string two_decimals(double value);
 void append_two_decimals(double value, std::string& out);
+void append_fixed(double value, int places, std::string& out);
 
 }  // namespace aufgaben

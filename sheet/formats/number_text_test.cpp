@@ -33,6 +33,12 @@ TEST(NumberText, TwoDecimalsAsPrintfWritesThem) {
     char expected[400];
     std::snprintf(expected, sizeof expected, "%.2f", value);
     ASSERT_EQ(two_decimals(value), expected) << value;
+    for (const int places : {3, 4}) {
+      std::snprintf(expected, sizeof expected, "%.*f", places, value);
+      std::string fixed;
+      append_fixed(value, places, fixed);
+      ASSERT_EQ(fixed, expected) << value << " to " << places;
+    }
   }
 }
 

@@ -239,9 +239,9 @@ std::string json_string(std::string_view text) {
 }
 
 std::string json_number(double value) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4).ptr;
-  return std::string(text, end);
+  std::string text;
+  append_fixed(value, 4, text);
+  return text;
 }
 
 class PracticeWriter final : public SheetWriter {

@@ -192,11 +192,11 @@ std::size_t display_width(std::string_view utf8) {
   return width;
 }
 
-std::string plain_text(const Phrase& phrase) {
+std::string plain_text(const Phrase& phrase, Minus minus) {
   std::string text;
   for (const Piece& piece : phrase) {
     if (piece.math) {
-      append_plain_text(*piece.math, text);
+      append_plain_text(*piece.math, text, minus);
     } else {
       text += piece.words;
     }

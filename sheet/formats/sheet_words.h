@@ -87,7 +87,7 @@ std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exerc
 std::size_t display_width(std::string_view utf8);
 
 // In plain UTF-8, formulae as plain_text writes them.
-std::string plain_text(const Phrase& phrase);
+std::string plain_text(const Phrase& phrase, Minus minus = Minus::kTypographic);
 std::string plain_text(const SolutionStep& step);
 
 }  // namespace aufgaben
