@@ -11,6 +11,17 @@ namespace {
 // from its factorisation, so that even g near 2^33 takes microseconds.
 template <typename Fn>
 void for_each_factor(std::int64_t g, Fn&& fn) {
+  // The g of ordinary ranges are small: their divisors come in pairs (q, g / q) with q up to
+  // sqrt(g), found quicker by trial than by a factorisation.
+  constexpr std::int64_t kSmall = 1 << 12;
+  if (g < kSmall) {
+    for (std::int64_t q = 1; q * q <= g; ++q) {
+      if (g % q != 0) continue;
+      if (!fn(q) || !fn(-q)) return;
+      if (q * q != g && (!fn(g / q) || !fn(-(g / q)))) return;
+    }
+    return;
+  }
   for_each_divisor(factorise(g), [&](Int128 q) {
     return fn(static_cast<std::int64_t>(q)) && fn(-static_cast<std::int64_t>(q));
   });
@@ -39,7 +50,8 @@ bool is_first_with_its_R(const WholeSetting& s, const Point64& u, std::int64_t k
   const auto own = search_order(u, k);
   bool first = true;
   for_each_factor(g, [&](std::int64_t q) {
-    first = !(admissible(s, d, q) && search_order({d[1] / q, d[2] / q, d[3] / q}, q) < own);
+    // The order first: it needs two of the three quotients.
+    first = !(search_order({0, d[2] / q, d[3] / q}, q) < own && admissible(s, d, q));
     return first;
   });
   return first;

@@ -17,8 +17,10 @@ constexpr Int128 kListTValues = Int128{1} << 14;
 // Where counting by the search takes about a second.
 constexpr Int128 kCountCandidates = 20'000'000;
 constexpr Int128 kCountTValues = Int128{1} << 20;
-// A drawn sheet makes at least this many trials, for the estimate it prints.
+// A drawn sheet makes at least this many trials, for the estimate it prints; an estimate of
+// the count first makes as many to learn how many it needs.
 constexpr std::uint64_t kSheetTrials = 4096;
+constexpr std::uint64_t kPilotTrials = 4096;
 
 struct Tally {
   std::uint64_t trials = 0;
@@ -26,14 +28,16 @@ struct Tally {
   std::uint64_t exercises = 0;   // of those, the first with its R
 };
 
-// Z * hits / trials, within two standard errors of the binomial share.
+// Z * hits / trials, within kConfidenceZ standard errors of the binomial share: an interval
+// that holds the true count with the probability kConfidencePercent where the number of trials
+// was fixed before they were made.
 PoolSize estimate(Int128 proposal, std::uint64_t hits, const Tally& tally, double offset = 0) {
   PoolSize size;
   size.estimated = true;
   const double n = static_cast<double>(tally.trials);
   const double p = static_cast<double>(hits) / n;
   size.estimate = static_cast<double>(proposal) * p + offset;
-  const double error = hits == 0 ? 1 : 2 * std::sqrt((1 - p) / (n * p));
+  const double error = hits == 0 ? 1 : kConfidenceZ * std::sqrt((1 - p) / (n * p));
   size.relative_error = size.estimate > 0 ? error * (size.estimate - offset) / size.estimate : 1;
   return size;
 }
@@ -67,9 +71,7 @@ bool BelongsOnSheet::operator()(const Exercise& exercise) const {
 }
 
 PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
-  const Parameters& p = pool.parameters;
-  const bool all_candidates = pool.all_candidates;
-  const ExerciseSampler sampler(p, pool.least_t);
+  const ExerciseSampler sampler(pool.parameters, pool.least_t);
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
   if (sampler.proposal_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
@@ -77,27 +79,50 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
     return size;
   }
   // A fixed seed: the same count every time.
-  std::mt19937_64 engine(20261216);
-  Tally tally;
-  while (tally.trials < max_trials) {
-    const ExerciseSampler::Trial trial = sampler.trial(engine);
-    ++tally.trials;
-    tally.candidates += trial.candidate;
-    tally.exercises += trial.R.has_value();
-    const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
-    if (tally.trials % 1024 == 0 && hits >= 100 &&
-        estimate(sampler.proposal_size(), hits, tally).relative_error <= precision) {
-      break;
-    }
-  }
-  const std::uint64_t hits = all_candidates ? tally.candidates : tally.exercises;
-  if (hits == 0) {
+  const std::optional<PoolSize> estimated =
+      estimate_pool(pool, sampler, precision, max_trials, 20261216);
+  if (!estimated) {
     // Nothing found where the proposal is large: only the search can tell.
     size.exact = count_by_search(pool, sampler.t_values());
     return size;
   }
-  return estimate(sampler.proposal_size(), hits, tally,
-                  all_candidates ? static_cast<double>(zero_directions(p, sampler.t_values())) : 0);
+  return *estimated;
+}
+
+std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampler& sampler,
+                                      double precision, std::uint64_t max_trials,
+                                      std::uint64_t seed) {
+  assert(sampler.proposal_size() > 0);
+  std::mt19937_64 engine(seed);
+  auto tally_of = [&](std::uint64_t trials) {
+    Tally tally;
+    for (; tally.trials < trials; ++tally.trials) {
+      const ExerciseSampler::Trial trial = sampler.trial(engine);
+      tally.candidates += trial.candidate;
+      tally.exercises += trial.R.has_value();
+    }
+    return tally;
+  };
+  auto hits_of = [&](const Tally& t) { return pool.all_candidates ? t.candidates : t.exercises; };
+  // The pilot's share p decides how many trials reach the precision: the relative error of the
+  // share is z * sqrt((1 - p) / (n * p)) for n trials. Aimed a little below the precision, so
+  // that the pilot's own error seldom leaves the estimate just above it.
+  const Tally pilot = tally_of(std::min(kPilotTrials, max_trials));
+  const double p = static_cast<double>(hits_of(pilot)) / static_cast<double>(pilot.trials);
+  std::uint64_t trials = max_trials;
+  if (p > 0) {
+    const double aim = 0.9 * precision;
+    const double needed = kConfidenceZ * kConfidenceZ * (1 - p) / (p * aim * aim);
+    trials = static_cast<std::uint64_t>(std::clamp(
+        std::ceil(needed), static_cast<double>(kPilotTrials), static_cast<double>(max_trials)));
+  }
+  // The estimate from a fresh run of that many, fixed before they are made.
+  const Tally tally = tally_of(trials);
+  if (hits_of(tally) == 0) return std::nullopt;
+  return estimate(sampler.proposal_size(), hits_of(tally), tally,
+                  pool.all_candidates
+                      ? static_cast<double>(zero_directions(pool.parameters, sampler.t_values()))
+                      : 0);
 }
 
 SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size,

@@ -17,6 +17,7 @@
 
 #include "search/distinct_exercises.h"
 #include "search/exercise.h"
+#include "search/exercise_sampler.h"
 #include "search/exercise_search.h"
 #include "search/whole_setting.h"
 #include "sheet/formats/sheet_writer.h"
@@ -44,8 +45,17 @@ class BelongsOnSheet {
 };
 
 // How many exercises there are. Counted where the search lists them in about a second, else
-// estimated by drawing until within `precision` (a fraction) or after `max_trials` draws.
+// estimated (estimate_pool) to `precision` (a fraction) with at most `max_trials` draws.
 PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials);
+
+// An estimate of the pool by drawing with `seed`, nothing where no draw hits it. A pilot of
+// 4096 draws fixes in advance how many draws reach `precision`, at most `max_trials`; the
+// estimate then comes from a fresh run of exactly that many, so that its interval, of
+// kConfidenceZ standard errors, holds the true count with the probability kConfidencePercent.
+// Its relative_error says how near it is (more than `precision` where `max_trials` cut it).
+std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampler& sampler,
+                                      double precision, std::uint64_t max_trials,
+                                      std::uint64_t seed);
 
 // One exercise of a drawn sheet, with the line it belongs to.
 struct SheetItem {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/search_testing.h"
+#include "sheet/formats/number_text.h"
 
 namespace aufgaben {
 namespace {
@@ -120,6 +121,34 @@ TEST(CountExercises, EstimatesWideRangesWithTheirError) {
   EXPECT_LE(fine.relative_error, 0.011);
   EXPECT_LT(std::abs(fine.estimate - coarse.estimate),
             (fine.relative_error + coarse.relative_error) * fine.estimate);
+}
+
+// An estimate keeps its word: over many seeds, on settings whose exact count the search gives,
+// at least kConfidencePercent of the estimates lie within the error they state (rounded up to a
+// whole percent, as the sheets print it).
+TEST(SheetSelection, EstimatesLieWithinTheirErrorAsOftenAsTheySay) {
+  const SheetPool pools[] = {
+      {make_parameters({1, 2, 3}, {-1, 5, 7}, -60, 60)},
+      {make_parameters({0, 10, -10}, {2, 0, -1}, -50, 50), true},
+      {make_parameters({0, 0, 0}, {1, 4, 5}, -40, 40), false, 2},
+      {make_parameters({5, -7, 10}, {3, 2, -1}, 1, 80)},
+  };
+  int within = 0, estimates = 0;
+  for (const SheetPool& pool : pools) {
+    const PoolSize exact = count_exercises(pool, 0.01, 1 << 18);
+    ASSERT_FALSE(exact.estimated) << pool.parameters;
+    ASSERT_GT(exact.exact, 1000u) << pool.parameters;
+    const ExerciseSampler sampler(pool.parameters, pool.least_t);
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+      const std::optional<PoolSize> e = estimate_pool(pool, sampler, 0.05, 1 << 16, seed);
+      ASSERT_TRUE(e.has_value());
+      const double stated = static_cast<double>(percent_of(e->relative_error)) / 100;
+      const double truth = static_cast<double>(exact.exact);
+      within += std::abs(e->estimate - truth) <= stated * truth;
+      ++estimates;
+    }
+  }
+  EXPECT_GE(within * 100, kConfidencePercent * estimates) << within << " of " << estimates;
 }
 
 }  // namespace

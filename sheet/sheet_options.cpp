@@ -209,7 +209,7 @@ constexpr OptionRow kOptions[] = {
      0, 0, [](SheetOptions& o, const OptionValue&) { o.all_candidates = true; }},
     {"--zaehlen", OptionGrammar::kFlag, "",
      "nur die Anzahl der Aufgaben ausgeben, aus denen gewählt wird\n"
-     "(bei sehr vielen geschätzt, auf 1 % genau)",
+     "(bei sehr vielen geschätzt: mit 95 % Wahrscheinlichkeit auf 1 % genau)",
      0, 0, [](SheetOptions& o, const OptionValue&) { o.count_only = true; }},
     {"--zufallsgeraden", OptionGrammar::kFlag, "",
      "jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden g\n"

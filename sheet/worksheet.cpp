@@ -16,9 +16,9 @@ namespace {
 constexpr std::string_view kVersion = "aufgabenblatt 1.0.0\n";
 constexpr int kBadOptions = 2;
 constexpr int kNoExercise = 3;
-// --zaehlen estimates to 1 %, with at most this many draws (about a second).
+// --zaehlen estimates to 1 %, with at most this many draws (under half a second).
 constexpr double kCountPrecision = 0.01;
-constexpr std::uint64_t kCountTrials = 1 << 18;
+constexpr std::uint64_t kCountTrials = 1 << 23;
 // Beyond this many the tool says up front how long the listing is.
 constexpr std::uint64_t kLongListing = 5000;
 

@@ -232,11 +232,12 @@ TEST(Worksheet, WideRangesAreDrawnAndEstimated) {
   const Result sheet = run({"--grenzen=-2147483648,2147483647", "--anzahl=3", "--seed=4"});
   EXPECT_EQ(sheet.status, 0);
   EXPECT_NE(sheet.out.find("3 von etwa "), std::string::npos) << sheet.out;
-  EXPECT_NE(sheet.out.find(" verschiedenen Aufgaben (Anzahl auf "), std::string::npos);
+  EXPECT_NE(sheet.out.find(" verschiedenen Aufgaben (Anzahl mit 95 % Wahrscheinlichkeit auf "),
+            std::string::npos);
   EXPECT_EQ(occurrences(sheet.out, "\nLösung zu Aufgabe "), 3);
   const Result count = run({"--grenzen=-1000000,1000000", "--zaehlen"});
   EXPECT_TRUE(count.out.starts_with("etwa ")) << count.out;
-  EXPECT_TRUE(count.out.ends_with(", auf 1 % genau\n")) << count.out;
+  EXPECT_TRUE(count.out.ends_with(", mit 95 % Wahrscheinlichkeit auf 1 % genau\n")) << count.out;
 }
 
 // Whole numbers as the sheets write them, with the minus sign U+2212.

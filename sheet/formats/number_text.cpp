@@ -74,7 +74,8 @@ std::string count_text(const PoolSize& size) {
 
 std::string precision_text(const PoolSize& size) {
   if (!size.estimated) return {};
-  return "auf " + std::to_string(percent_of(size.relative_error)) + " % genau";
+  return "mit " + std::to_string(kConfidencePercent) + " % Wahrscheinlichkeit auf " +
+         std::to_string(percent_of(size.relative_error)) + " % genau";
 }
 
 void append_fixed(double value, int places, std::string& out) {

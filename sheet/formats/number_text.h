@@ -15,8 +15,8 @@ void append_decimal(Int128 value, std::string& out);
 std::string whole_text(double value);
 
 // A count as the sheets write it: "57" when counted; "etwa 1,23 · 10^12" or "etwa 4560" when
-// estimated (three digits), with its precision "auf 3 % genau" (rounded up to a percent; empty
-// when counted).
+// estimated (three digits), with its precision "mit 95 % Wahrscheinlichkeit auf 3 % genau"
+// (rounded up to a percent; empty when counted).
 struct PoolSize;
 std::string count_text(const PoolSize& size);
 std::string precision_text(const PoolSize& size);

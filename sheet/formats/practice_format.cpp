@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kStyle = R"(
 * { box-sizing: border-box; }
+html { scroll-padding-top: 4.5rem; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 16px;
        color: #111; background: #fafafa; margin: 0; line-height: 1.45; }
 main { max-width: 46rem; margin: 0 auto; padding: 1rem; }
@@ -204,6 +205,8 @@ constexpr std::string_view kScript = R"js(
     let shown = 0;
     reveal.addEventListener("click", function () {
       way.hidden = false;
+      // The button follows the steps it reveals, so that it stays in sight below the last one.
+      if (reveal.parentNode !== way) way.appendChild(reveal);
       if (shown < steps.length) steps[shown++].hidden = false;
       reveal.setAttribute("aria-expanded", "true");
       if (shown === steps.length) {
@@ -212,7 +215,8 @@ constexpr std::string_view kScript = R"js(
       } else {
         reveal.textContent = "N\u00e4chster Schritt (" + (shown + 1) + " von " + steps.length + ")";
       }
-      steps[shown - 1].focus();
+      steps[shown - 1].focus({preventScroll: true});
+      reveal.scrollIntoView({block: "nearest"});
     });
   });
 

@@ -91,9 +91,10 @@ Phrase about(const SheetHeader& h) {
   phrase.insert(phrase.end(), available.begin(), available.end());
   phrase.push_back(words(kind));
   if (h.available.estimated) {
-    phrase.insert(phrase.end(),
-                  {words(" (Anzahl auf "), math(number(percent_of(h.available.relative_error))),
-                   words(" % genau)")});
+    phrase.insert(
+        phrase.end(),
+        {words(" (Anzahl mit " + std::to_string(kConfidencePercent) + " % Wahrscheinlichkeit auf "),
+         math(number(percent_of(h.available.relative_error))), words(" % genau)")});
   }
   phrase.push_back(h.seed ? seed() : words("."));
   return phrase;

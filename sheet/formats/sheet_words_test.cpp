@@ -80,8 +80,8 @@ TEST(SheetWords, SentencesInGerman) {
             "Alle Werte liegen zwischen −10 und 10. Alle 57 Kandidaten.");
   header.available = PoolSize{.estimated = true, .estimate = 1.234e12, .relative_error = 0.011};
   EXPECT_EQ(plain_text(about(header)),
-            "Alle Werte liegen zwischen −10 und 10. Alle etwa 1,23 · 10¹² Kandidaten (Anzahl auf 2 "
-            "% genau).");
+            "Alle Werte liegen zwischen −10 und 10. Alle etwa 1,23 · 10¹² Kandidaten (Anzahl mit "
+            "95 % Wahrscheinlichkeit auf 2 % genau).");
   header.own_lines = true;
   header.least_t = 2;
   header.seed = 9;

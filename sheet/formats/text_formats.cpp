@@ -114,7 +114,8 @@ class JsonWriter final : public SheetWriter {
     const PoolSize& pool = header_.available;
     if (pool.estimated) {
       out_ << ",\"aus\":" << std::llround(pool.estimate) << ",\"aus_genau\":false"
-           << ",\"aus_fehler\":" << two_decimals(pool.relative_error);
+           << ",\"aus_fehler\":" << two_decimals(pool.relative_error) << ",\"aus_sicherheit\":0."
+           << kConfidencePercent;
     } else {
       out_ << ",\"aus\":" << pool.exact << ",\"aus_genau\":true";
     }
