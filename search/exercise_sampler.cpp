@@ -147,7 +147,11 @@ Whole3 ExerciseSampler::direction(const BlockPair& pair, Int128 index,
 
 ExerciseSampler::Trial ExerciseSampler::trial(std::mt19937_64& engine) const {
   assert(total_ > 0);
-  const Int128 r = uniform_below_128(engine, total_);
+  return trial_at(uniform_below_128(engine, total_), engine);
+}
+
+ExerciseSampler::Trial ExerciseSampler::trial_at(Int128 r, std::mt19937_64& engine) const {
+  assert(0 <= r && r < total_);
   const auto at = std::upper_bound(pairs_.begin(), pairs_.end(), r,
                                    [](Int128 x, const BlockPair& p) { return x < p.end; });
   assert(at != pairs_.end());
@@ -162,10 +166,10 @@ ExerciseSampler::Trial ExerciseSampler::trial(std::mt19937_64& engine) const {
   const Whole3 R = setting_.foot_point(t) + k * u;
   if (!setting_.in_range(R)) return {};  // beside the candidates
   // u lies in the hull, so in the range; R in the range makes it a candidate.
-  if (!is_first_with_its_R(setting_, convert<std::int64_t>(u), static_cast<std::int64_t>(k))) {
-    return {true, std::nullopt};
-  }
-  return {true, convert<std::int64_t>(R)};
+  const Candidate candidate{static_cast<std::int64_t>(t), convert<std::int64_t>(u),
+                            static_cast<std::int64_t>(k)};
+  if (!is_first_with_its_R(setting_, candidate.u, candidate.k)) return {candidate, std::nullopt};
+  return {candidate, convert<std::int64_t>(R)};
 }
 
 }  // namespace aufgaben

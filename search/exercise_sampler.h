@@ -57,13 +57,21 @@ class ExerciseSampler {
   // quickly.
   Int128 t_values() const { return t_values_; }
 
-  // One trial of (3) and (4): whether it landed on a candidate, and the point R of a uniformly
-  // drawn exercise when that candidate is the first with its R. Needs proposal_size() > 0.
+  // One trial of (3) and (4): the candidate it landed on, if any, and the point R of a
+  // uniformly drawn exercise when that candidate is the first with its R. Needs
+  // proposal_size() > 0.
+  struct Candidate {
+    std::int64_t t;
+    Point64 u;
+    std::int64_t k;
+  };
   struct Trial {
-    bool candidate = false;
+    std::optional<Candidate> candidate;
     std::optional<Point64> R;
   };
   Trial trial(std::mt19937_64& engine) const;
+  // The same for the tuple numbered `r` < proposal_size() of (3), drawn by the caller.
+  Trial trial_at(Int128 r, std::mt19937_64& engine) const;
 
  private:
   // One block of t and one of k, with the hull H of their directions and what drawing from it

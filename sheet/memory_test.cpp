@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "search/allocation_counting.h"
+#include "search/exercise_sampler.h"
 #include "sheet/selection.h"
 
 namespace aufgaben {
@@ -41,8 +42,23 @@ TEST(SheetMemory, AWideRangeCostsWhatItsSheetHolds) {
       .A = {1, 2, 3}, .w = {-1, 5, 7}, .lower = -2147483647 - 1, .upper = 2147483647};
   const Measured ten = measure(p, 10);
   EXPECT_EQ(ten.exercises, 10u);
-  // The sampler's table of at most 64 * 2 * 33 block pairs, whatever the range.
-  EXPECT_LE(ten.peak, std::size_t{4} << 20);
+  // The sampler's table of at most kMaxBlockPairs block pairs, a kilobyte each at most,
+  // whatever the range.
+  EXPECT_LE(ten.peak, std::size_t{kMaxBlockPairs} * 1024);
+}
+
+// A number no sheet can hold is refused after the first draws, before memory grows with it.
+TEST(SheetMemory, ANumberBeyondEverySheetIsRefusedWithoutGrowing) {
+  const Parameters p{
+      .A = {1, 2, 3}, .w = {-1, 5, 7}, .lower = -2147483647 - 1, .upper = 2147483647};
+  for (const bool all : {false, true}) {
+    const std::size_t before = live_bytes();
+    reset_peak();
+    const SheetSelection selection(SheetPool{p, all}, UINT64_MAX, 1);
+    EXPECT_TRUE(selection.too_large());
+    EXPECT_EQ(selection.size(), 0u);
+    EXPECT_LE(peak_bytes() - before, std::size_t{kMaxBlockPairs} * 1024) << all;
+  }
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ Quiz quiz(std::vector<std::string_view> arguments) {
   }
   arguments.back() = "--format=json";
   std::istringstream lines(run(arguments).out);
-  const std::regex field(R"xx("(\w+)":(\[[-\d,]+\]|-?\d+))xx");
+  // The fields the checks need: t and the points.
+  const std::regex field(R"xx("(t|A|w|R|F)":(\[[-\d,]+\]|-?\d+))xx");
   for (std::string line; std::getline(lines, line);) {
     std::map<std::string, std::vector<long long>> values;
     for (auto m = std::sregex_iterator(line.begin(), line.end(), field);

@@ -98,7 +98,7 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
     Tally tally;
     for (; tally.trials < trials; ++tally.trials) {
       const ExerciseSampler::Trial trial = sampler.trial(engine);
-      tally.candidates += trial.candidate;
+      tally.candidates += trial.candidate.has_value();
       tally.exercises += trial.R.has_value();
     }
     return tally;
@@ -151,33 +151,58 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
                                               engine, static_cast<std::uint64_t>(hi - lo + 1))));
   };
   std::set<std::array<std::int32_t, 9>> seen;
+  // With A and F = A + t*w in the range and |t| >= least_t, no component of w passes
+  // (U - L) / least_t: the larger directions are left out, as lines without an exercise.
+  const std::int64_t reach = std::min<std::int64_t>(direction_bound, (U - L) / pool.least_t);
+  selection.direction_reach_ = reach;
   // A range where no line has an exercise would draw forever: give up after this many lines
-  // in a row without one.
+  // in a row without one. Lines whose foot points all leave the range are told apart at once,
+  // and of those a thousand times as many are drawn.
   constexpr int kFutileLines = 2000;
-  for (int futile = 0; selection.drawn_points_.size() < size && futile < kFutileLines; ++futile) {
+  constexpr int kFutileFootPoints = 1000 * kFutileLines;
+  int futile = 0, futile_feet = 0;
+  while (selection.drawn_points_.size() < size && reach >= 1) {
+    if (futile == kFutileLines || futile_feet == kFutileFootPoints) {
+      selection.gave_up_ = true;
+      break;
+    }
     Line line;
     for (std::int32_t& a : line.A.components) a = whole_in(L, U);
     do {
-      for (std::int32_t& c : line.w.components) c = whole_in(-direction_bound, direction_bound);
+      for (std::int32_t& c : line.w.components) c = whole_in(-reach, reach);
     } while (line.w[1] == 0 || gcd(gcd(line.w[1], line.w[2]), line.w[3]) != 1);
     SheetPool on_line = pool;
     on_line.parameters.A = convert<double>(line.A);
     on_line.parameters.w = convert<double>(line.w);
+    // The seed of the line's draw comes first, so that the lines after it do not depend on
+    // how soon this one is seen to have no exercise.
+    const std::uint64_t line_seed = engine();
+    const FootPointRange feet = foot_point_t_range(on_line.parameters);
+    if (feet.last < pool.least_t && feet.first > -pool.least_t) {
+      ++futile_feet;
+      continue;
+    }
     // One exercise of the line, without trials for an estimate of its pool.
     SheetSelection one;
     one.pool_ = on_line;
-    one.draw(1, engine(), 0);
-    if (one.empty_ || one.drawn_points_.empty()) continue;
+    one.draw(1, line_seed, 0);
+    if (one.empty_ || one.drawn_points_.empty()) {
+      ++futile;
+      continue;
+    }
     const Point32 R = one.drawn_points_.front().R;
     if (!seen.insert({line.A[1], line.A[2], line.A[3], line.w[1], line.w[2], line.w[3], R[1], R[2],
                       R[3]})
              .second) {
+      ++futile;
       continue;
     }
     selection.drawn_points_.push_back({R, static_cast<std::int32_t>(selection.lines_.size())});
     selection.lines_.push_back(line);
-    futile = -1;
+    futile = 0;
+    futile_feet = 0;
   }
+  selection.gave_up_ = selection.gave_up_ || reach < 1;
   selection.empty_ = selection.drawn_points_.empty();
   selection.available_.exact = selection.drawn_points_.size();
   return selection;
@@ -193,7 +218,18 @@ Parameters SheetSelection::line_parameters(std::int32_t line) const {
 }
 
 SheetItem SheetSelection::item(std::size_t index) const {
-  if (!candidates_.empty()) return {pool_.parameters, candidates_[index]};
+  if (!candidates_.empty()) {
+    const DrawnCandidate& c = candidates_[index];
+    const WholeSetting s = whole_setting(pool_.parameters);
+    const Whole3 F = s.foot_point(c.t), u = convert<Int128>(c.u);
+    Exercise e;
+    e.t = c.t;
+    e.k = c.k;
+    e.u = as_vector3(u);
+    e.F = as_vector3(F);
+    e.R = as_vector3(F + Int128{c.k} * u);
+    return {pool_.parameters, e};
+  }
   const DrawnPoint& drawn = drawn_points_[index];
   SheetItem item{line_parameters(drawn.line), {}};
   const std::optional<Exercise> first =
@@ -233,6 +269,13 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
       // Not much more than the sheet asks for: list the pool instead of waiting for the last
       // few to turn up.
       available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
+      // A sheet beyond the largest, from a pool that is surely larger still.
+      if (size > kMostExercises &&
+          available_.estimate * (1 - available_.relative_error) > kMostExercises) {
+        too_large_ = true;
+        drawn_points_.clear();
+        return;
+      }
       if (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size)) {
         drawn_points_.clear();
         draw_from_list(size, engine);
@@ -241,7 +284,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     }
     const ExerciseSampler::Trial trial = sampler.trial(engine);
     ++tally.trials;
-    tally.candidates += trial.candidate;
+    tally.candidates += trial.candidate.has_value();
     if (!trial.R) continue;
     ++tally.exercises;
     const Point32 R = convert<std::int32_t>(*trial.R);
@@ -250,16 +293,29 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
   if (tally.exercises > 0) available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
 }
 
+SheetSelection::DrawnCandidate SheetSelection::compact(const Exercise& e) {
+  return {static_cast<std::int32_t>(e.t), convert<std::int32_t>(e.u),
+          static_cast<std::int32_t>(e.k)};
+}
+
 void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   drawn_ = true;
   std::mt19937_64 engine(seed);
+  const ExerciseSampler sampler(pool_.parameters, pool_.least_t);
+  const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
+  if (sampler.proposal_size() > kListCandidates || sampler.t_values() > kListTValues ||
+      zero > kListCandidates) {
+    draw_candidates_directly(size, sampler, engine, kSheetTrials);
+    return;
+  }
+  // Few: a reservoir over one pass of the search, then shuffled.
   std::uint64_t seen = 0;
   FunctionVisitor reservoir([&](const Exercise& e) {
     if (std::abs(e.t) < pool_.least_t) return true;
     if (candidates_.size() < size) {
-      candidates_.push_back(e);
+      candidates_.push_back(compact(e));
     } else if (const std::uint64_t slot = uniform_below(engine, seen + 1); slot < size) {
-      candidates_[static_cast<std::size_t>(slot)] = e;
+      candidates_[static_cast<std::size_t>(slot)] = compact(e);
     }
     ++seen;
     return true;
@@ -271,6 +327,119 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   for (std::size_t i = 0; i + 1 < candidates_.size(); ++i) {
     std::swap(candidates_[i], candidates_[i + uniform_below(engine, candidates_.size() - i)]);
   }
+}
+
+// Every candidate with u != 0 is one of the sampler's tuples, which a trial lands on with the
+// chance 1 / Z each; the Z0 candidates with u = 0 (R = F: each t of the pool with each k != 0 of
+// the range, where 0 is a direction) are numbered after them. A number drawn below Z + Z0 thus
+// picks every candidate with the same chance; candidates already on the sheet are drawn again.
+SheetSelection SheetSelection::candidates_drawn_directly(const SheetPool& pool, std::uint64_t size,
+                                                         std::uint64_t seed) {
+  assert(pool.all_candidates);
+  SheetSelection selection;
+  selection.pool_ = pool;
+  selection.drawn_ = true;
+  std::mt19937_64 engine(seed);
+  selection.draw_candidates_directly(size, ExerciseSampler(pool.parameters, pool.least_t), engine,
+                                     0);
+  return selection;
+}
+
+void SheetSelection::draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
+                                              std::mt19937_64& engine, std::uint64_t least_trials) {
+  const Int128 Z = sampler.proposal_size();
+  const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
+  if (Z + zero == 0) {
+    empty_ = true;
+    return;
+  }
+  const FootPointRange feet = foot_point_t_range(pool_.parameters);
+  const Int128 L = pool_.parameters.lower, U = pool_.parameters.upper;
+  const Int128 negative_ts =
+      std::max<Int128>(0, std::min<Int128>(feet.last, Int128{-pool_.least_t}) - feet.first + 1);
+  // The t and the k of zero candidate j: t in ascending order of the pool, k in [L, U] without 0.
+  auto zero_candidate = [&](Int128 j) {
+    const Int128 ti = j / (U - L), ki = j % (U - L);
+    const Int128 t = ti < negative_ts
+                         ? feet.first + ti
+                         : std::max<Int128>(feet.first, pool_.least_t) + (ti - negative_ts);
+    const Int128 k = L + ki + (L + ki >= 0 ? 1 : 0);
+    return DrawnCandidate{static_cast<std::int32_t>(t), {}, static_cast<std::int32_t>(k)};
+  };
+  struct Key {
+    std::int32_t t, u2, u3, k;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& c) const {
+      std::uint64_t h = static_cast<std::uint32_t>(c.t);
+      for (const std::int32_t x : {c.u2, c.u3, c.k}) {
+        h = (h ^ static_cast<std::uint32_t>(x)) * 0x9E3779B97F4A7C15ULL;
+      }
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  std::unordered_set<Key, KeyHash> seen;
+  Tally tally;
+  while (candidates_.size() < size || tally.trials < least_trials) {
+    if (tally.trials == kSheetTrials) {
+      const Tally& t = tally;
+      available_ = estimate(Z + zero, t.candidates, t);
+      if (size > kMostExercises &&
+          available_.estimate * (1 - available_.relative_error) > kMostExercises) {
+        too_large_ = true;
+        candidates_.clear();
+        return;
+      }
+      if (t.candidates == 0 || available_.estimate < 2 * static_cast<double>(size)) {
+        // Not much more than the sheet asks for, or few in a large proposal: list them.
+        candidates_.clear();
+        draw_candidates_from_list(size, engine);
+        return;
+      }
+    }
+    ++tally.trials;
+    const Int128 r = uniform_below_128(engine, Z + zero);
+    DrawnCandidate drawn{};
+    if (r < Z) {
+      const ExerciseSampler::Trial trial = sampler.trial_at(r, engine);
+      if (!trial.candidate) continue;
+      const ExerciseSampler::Candidate& c = *trial.candidate;
+      drawn = {static_cast<std::int32_t>(c.t), convert<std::int32_t>(c.u),
+               static_cast<std::int32_t>(c.k)};
+    } else {
+      drawn = zero_candidate(r - Z);
+    }
+    ++tally.candidates;
+    if (candidates_.size() < size &&
+        seen.insert({drawn.t, drawn.u[2], drawn.u[3], drawn.k}).second) {
+      candidates_.push_back(drawn);
+    }
+  }
+  available_ = estimate(Z + zero, tally.candidates, tally);
+}
+
+void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine) {
+  std::vector<DrawnCandidate> all;
+  FunctionVisitor collect([&](const Exercise& e) {
+    if (std::abs(e.t) >= pool_.least_t) all.push_back(compact(e));
+    return true;
+  });
+  search_exercises(pool_.parameters, collect);
+  available_ = PoolSize{};
+  available_.exact = all.size();
+  empty_ = all.empty();
+  const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
+  if (take > kMostExercises) {
+    too_large_ = true;
+    return;
+  }
+  for (std::size_t i = 0; i < take; ++i) {
+    std::swap(all[i], all[i + uniform_below(engine, all.size() - i)]);
+  }
+  all.resize(take);
+  all.shrink_to_fit();
+  candidates_ = std::move(all);
 }
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
@@ -288,6 +457,10 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
   empty_ = pool.empty();
   // The first `size` places of a Fisher-Yates shuffle: a uniform draw in random order.
   const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, pool.size()));
+  if (take > kMostExercises) {
+    too_large_ = true;
+    return;
+  }
   for (std::size_t i = 0; i < take; ++i) {
     std::swap(pool[i], pool[i + uniform_below(engine, pool.size() - i)]);
   }

@@ -57,6 +57,13 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
                                       double precision, std::uint64_t max_trials,
                                       std::uint64_t seed);
 
+// The largest sheet the tool makes, over all its groups: it keeps 16 bytes per exercise and
+// about 50 more while it draws, so at most some 350 MB; a sheet of that size takes minutes to
+// write and more than a lifetime to work. With a line of its own for each exercise, whose draw
+// takes up to a fraction of a millisecond, at most kMostOwnLines, a second or two.
+inline constexpr std::uint64_t kMostExercises = 5'000'000;
+inline constexpr std::uint64_t kMostOwnLines = 10'000;
+
 // One exercise of a drawn sheet, with the line it belongs to.
 struct SheetItem {
   Parameters line;
@@ -76,8 +83,22 @@ class SheetSelection {
   static SheetSelection with_random_lines(const SheetPool& pool, std::int32_t direction_bound,
                                           std::uint64_t size, std::uint64_t seed);
 
+  // `size` of all the candidates of `pool` (which has all_candidates set), drawn directly as
+  // wide settings draw them, with no trials beyond those the sheet needs: the draw of wide
+  // settings, for tests on narrow ones.
+  static SheetSelection candidates_drawn_directly(const SheetPool& pool, std::uint64_t size,
+                                                  std::uint64_t seed);
+
   // No exercise at all.
   bool empty() const { return empty_; }
+  // More exercises asked for than kMostExercises, and more in the pool: nothing was drawn;
+  // available() says how many the pool holds.
+  bool too_large() const { return too_large_; }
+  // With random lines: the draw gave up after kFutileLines lines in a row without an exercise
+  // (or at once, where no line can have one); `direction_reach()` is the bound of w's
+  // components it drew with, the smaller of --richtungsgrenze and (U - L) / least_t.
+  bool gave_up() const { return gave_up_; }
+  std::int64_t direction_reach() const { return direction_reach_; }
   // What the pool holds; with random lines, how many exercises were drawn.
   const PoolSize& available() const { return available_; }
 
@@ -104,21 +125,34 @@ class SheetSelection {
     Point32 A;
     Point32 w;
   };
+  // A candidate of the search, kept small: R = A + t*w + k*u.
+  struct DrawnCandidate {
+    std::int32_t t;
+    Point32 u;
+    std::int32_t k;
+  };
 
   SheetSelection() = default;
   // Draws until `size` are drawn and `least_trials` trials made (for the estimate of the pool).
   void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials);
   void draw_from_list(std::uint64_t size, std::mt19937_64& engine);
   void draw_candidates(std::uint64_t size, std::uint64_t seed);
+  void draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
+                                std::mt19937_64& engine, std::uint64_t least_trials);
+  void draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine);
+  static DrawnCandidate compact(const Exercise& e);
   Parameters line_parameters(std::int32_t line) const;
 
   SheetPool pool_;
   bool drawn_ = false;
   bool empty_ = false;
+  bool too_large_ = false;
+  bool gave_up_ = false;
+  std::int64_t direction_reach_ = 0;
   PoolSize available_;
   std::vector<DrawnPoint> drawn_points_;
   std::vector<Line> lines_;
-  std::vector<Exercise> candidates_;  // drawn from all candidates: a point R may repeat
+  std::vector<DrawnCandidate> candidates_;  // drawn from all candidates: a point R may repeat
 };
 
 }  // namespace aufgaben

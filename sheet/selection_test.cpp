@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "search/search_testing.h"
@@ -121,6 +122,45 @@ TEST(CountExercises, EstimatesWideRangesWithTheirError) {
   EXPECT_LE(fine.relative_error, 0.011);
   EXPECT_LT(std::abs(fine.estimate - coarse.estimate),
             (fine.relative_error + coarse.relative_error) * fine.estimate);
+}
+
+// All candidates drawn directly, as wide settings draw them: every candidate of the search, the
+// zero directions (R = F) included, with the same chance, by a chi-square test over narrow
+// settings; and a sheet as large as the pool holds each of them once.
+TEST(SheetSelection, AllCandidatesDrawnDirectlyAreUniform) {
+  const SheetPool pools[] = {
+      {make_parameters({0, 0, 0}, {1, 0, 0}, -1, 1), true},
+      {make_parameters({0, 0, 0}, {2, 1, 1}, -2, 2), true},
+      {make_parameters({1, -1, 2}, {1, 2, -1}, -4, 4), true, 2},
+      {make_parameters({4, 4, 1}, {1, -1, 0}, 1, 8), true},  // one-sided: no zero direction
+  };
+  for (const SheetPool& pool : pools) {
+    using Key = std::tuple<double, double, double, double>;
+    auto key = [](const Exercise& e) { return Key{e.t, e.u[2], e.u[3], e.k}; };
+    std::map<Key, int> drawn;
+    for (const Exercise& e : exercises_of(pool.parameters)) {
+      if (std::abs(e.t) >= pool.least_t) drawn[key(e)] = 0;
+    }
+    ASSERT_GT(drawn.size(), 5u) << pool.parameters;
+    const int per = 150;
+    for (std::uint64_t seed = 0; seed < per * drawn.size(); ++seed) {
+      const SheetSelection one = SheetSelection::candidates_drawn_directly(pool, 1, seed);
+      ASSERT_EQ(one.size(), 1u);
+      const Exercise e = one.item(0).exercise;
+      ASSERT_TRUE(is_exact_exercise(pool.parameters, e)) << pool.parameters << ": " << e;
+      ASSERT_EQ(drawn.count(key(e)), 1u) << e;
+      ++drawn[key(e)];
+    }
+    double chi_square = 0;
+    for (const auto& [k, count] : drawn) chi_square += (count - per) * (count - per) / double(per);
+    const double f = static_cast<double>(drawn.size() - 1);
+    EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << pool.parameters;
+    // As many as there are: each once.
+    const SheetSelection all = SheetSelection::candidates_drawn_directly(pool, drawn.size(), 9);
+    std::set<Key> seen;
+    for (std::size_t i = 0; i < all.size(); ++i) seen.insert(key(all.item(i).exercise));
+    EXPECT_EQ(seen.size(), drawn.size()) << pool.parameters;
+  }
 }
 
 // An estimate keeps its word: over many seeds, on settings whose exact count the search gives,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "sheet/formats/sheet_writers.h"
+#include "sheet/selection.h"
 
 namespace aufgaben {
 namespace {
@@ -197,8 +198,9 @@ constexpr OptionRow kOptions[] = {
        o.parameters.upper = static_cast<std::int32_t>(v.numbers[1]);
      }},
     {"--anzahl", OptionGrammar::kWhole, "N",
-     "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle)", 1, kMax64,
-     [](SheetOptions& o, const OptionValue& v) { o.count = v.numbers[0]; }},
+     "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle);\n"
+     "ein Blatt hält höchstens 5000000, mehr als es gibt ergibt alle",
+     1, kMax64, [](SheetOptions& o, const OptionValue& v) { o.count = v.numbers[0]; }},
     {"--seed", OptionGrammar::kSeed, "S",
      "welche N: derselbe Seed ergibt dasselbe Blatt\n"
      "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)",
@@ -209,11 +211,13 @@ constexpr OptionRow kOptions[] = {
      0, 0, [](SheetOptions& o, const OptionValue&) { o.all_candidates = true; }},
     {"--zaehlen", OptionGrammar::kFlag, "",
      "nur die Anzahl der Aufgaben ausgeben, aus denen gewählt wird\n"
-     "(bei sehr vielen geschätzt: mit 95 % Wahrscheinlichkeit auf 1 % genau)",
+     "(bei sehr vielen geschätzt: mit 95 % Wahrscheinlichkeit auf 1 % genau);\n"
+     "nimmt Gerade, Grenzen, --alle und --t-mindestens, keine Optionen eines Blatts",
      0, 0, [](SheetOptions& o, const OptionValue&) { o.count_only = true; }},
     {"--zufallsgeraden", OptionGrammar::kFlag, "",
      "jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden g\n"
-     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl)",
+     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl,\n"
+     "höchstens 10000 Aufgaben)",
      0, 0, [](SheetOptions& o, const OptionValue&) { o.random_lines = true; }},
     {"--richtungsgrenze", OptionGrammar::kWhole, "M",
      "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000,
@@ -256,8 +260,28 @@ std::optional<std::string> check_together(const SheetOptions& o) {
   if (o.random_lines && o.all_candidates) {
     return "--zufallsgeraden und --alle passen nicht zusammen";
   }
+  if (o.count_only) {
+    // A count of the pool that the line, the range, --alle and --t-mindestens define; the
+    // options of a sheet have nothing to count.
+    for (const std::string_view name : {"--zufallsgeraden", "--anzahl", "--seed", "--gruppen",
+                                        "--teil", "--titel", "--format", "--richtungsgrenze"}) {
+      if (std::find(o.given.begin(), o.given.end(), name) != o.given.end()) {
+        return std::string(name) == "--zufallsgeraden"
+                   ? "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat jede "
+                     "Aufgabe ihre eigene, da gibt es nichts zu zählen"
+                   : "--zaehlen gibt nur die Anzahl aus: " + std::string(name) +
+                         " gehört zu einem Blatt und passt nicht dazu";
+      }
+    }
+  }
   if (!o.count && !o.count_only && (o.random_lines || o.groups > 1)) {
     return std::string(o.random_lines ? "--zufallsgeraden" : "--gruppen") + " braucht --anzahl";
+  }
+  if (o.random_lines && o.count &&
+      static_cast<std::uint64_t>(*o.count) > kMostOwnLines / static_cast<std::uint64_t>(o.groups)) {
+    return "--zufallsgeraden: höchstens " + std::to_string(kMostOwnLines) +
+           " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
+           std::to_string(*o.count) + (o.groups > 1 ? " mal " + std::to_string(o.groups) : "");
   }
   return std::nullopt;
 }
@@ -305,6 +329,7 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
       if (const auto error = read_value(*row, *text, value)) return fail(*error);
     }
     row->apply(options, value);
+    options.given.push_back(row->name);
   }
 
   if (options.help || options.version) return {options, ""};

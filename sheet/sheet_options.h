@@ -34,8 +34,9 @@ struct SheetOptions {
   SheetPart part = SheetPart::kBoth;                      // --teil
   std::string title{kSheetTitle};                         // --titel
   SheetFormat format = SheetFormat::kText;
-  bool help = false;     // --help
-  bool version = false;  // --version
+  bool help = false;                    // --help
+  bool version = false;                 // --version
+  std::vector<std::string_view> given;  // the names of the options given, in their order
 };
 
 // How an option's value is written.

@@ -162,6 +162,27 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
           ? SheetSelection::with_random_lines(pool, options.direction_bound, plan.total, *plan.seed)
           : SheetSelection(pool, plan.seed ? std::optional(plan.total) : std::nullopt,
                            plan.seed.value_or(0));
+  if (selection.too_large()) {
+    err << "aufgabenblatt: --anzahl " << *options.count
+        << (plan.groups > 1 ? " mal " + std::to_string(plan.groups) + " Gruppen" : "")
+        << " ist zu viel: ein Blatt hält höchstens " << kMostExercises
+        << " Aufgaben, und mit diesen Einstellungen gibt es " << count_text(selection.available())
+        << "\n"
+        << kUsageHint;
+    return kBadOptions;
+  }
+  if (selection.empty() && selection.gave_up()) {
+    err << "aufgabenblatt: keine der zufällig gezogenen Geraden hat eine Aufgabe im Bereich "
+        << options.parameters.lower << " bis " << options.parameters.upper;
+    if (selection.direction_reach() < 1) {
+      err << " (der Bereich ist zu schmal für einen Schritt |t| ≥ " << options.least_t << ")\n";
+    } else {
+      err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
+          << ", bis 2000 Geraden nacheinander ohne Aufgabe; ein größerer Bereich oder eine "
+             "kleinere --richtungsgrenze hilft)\n";
+    }
+    return kNoExercise;
+  }
   if (selection.empty()) {
     err << "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
            "ganzzahligem Lot auf g im Bereich)\n";

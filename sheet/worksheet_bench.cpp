@@ -53,6 +53,20 @@ void register_all() {
         "--richtung=999999937,1,-999999929", "--grenzen=1,2147483647"}},
       {"anzahl_10/edge_of_a_one_sided_range",
        {"--anzahl=10", "--aufpunkt=0,2147483647,0", "--richtung=1,0,0", "--grenzen=-1,2147483647"}},
+      // The limits: every request ends soon, with a sheet or the reason there is none.
+      {"limits/alle_anzahl_1/range_32_bit",
+       {"--alle", "--anzahl=1", "--seed=1", "--grenzen=-2147483648,2147483647"}},
+      {"limits/alle_anzahl_1/range_1000",
+       {"--alle", "--anzahl=1", "--seed=1", "--grenzen=-1000,1000"}},
+      {"limits/anzahl_2^63-1/range_32_bit (refused)",
+       {"--anzahl=9223372036854775807", "--grenzen=-2147483648,2147483647", "--format=json"}},
+      {"limits/alle_anzahl_2^63-1/range_32_bit (refused)",
+       {"--alle", "--anzahl=9223372036854775807", "--grenzen=-2147483648,2147483647"}},
+      {"limits/zufallsgeraden_10/richtungsgrenze_100000",
+       {"--zufallsgeraden", "--grenzen=-1000,1000", "--richtungsgrenze=100000", "--anzahl=10",
+        "--seed=1"}},
+      {"limits/zufallsgeraden_10000 (the most)",
+       {"--zufallsgeraden", "--anzahl=10000", "--seed=1", "--format=json"}},
   };
   for (const Case& c : cases) {
     benchmark::RegisterBenchmark((std::string("sheet/") + c.name).c_str(),

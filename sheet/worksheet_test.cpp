@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "search/search_testing.h"
+#include "sheet/sheet_options.h"
 
 namespace aufgaben {
 namespace {
@@ -144,7 +145,8 @@ JsonLine parse_json_line(const std::string& line) {
     } else {
       const std::size_t stop = line.find_first_of(",}", at);
       const std::string value = line.substr(at, stop - at);
-      if (value.find('.') != std::string::npos) {
+      // Decimals, and whole numbers beyond 64 bits (an estimated pool may pass them), as text.
+      if (value.find('.') != std::string::npos || value.size() > 18) {
         fields.texts[key] = value;
         at = stop;
       } else {
@@ -412,6 +414,82 @@ TEST(ClassMaterial, TitleAndNameLine) {
   EXPECT_NE(html.out.find("<h1>Übung &lt;3&gt; &amp; &quot;Lot&quot;</h1>"), std::string::npos);
   const Result latex = run({"--anzahl=2", "--seed=1", "--titel=50 % & $x_1$", "--format=latex"});
   EXPECT_NE(latex.out.find("\\section*{50 \\% \\& \\$x\\_1\\$}"), std::string::npos);
+}
+
+// The tool at its limits: every request ends soon, with a sheet or with a message that says
+// what is so.
+TEST(Limits, AllCandidatesOfAWideRangeAreDrawnDirectly) {
+  for (const char* range : {"--grenzen=-2147483648,2147483647", "--grenzen=-1000,1000"}) {
+    const Result r = run({"--alle", "--anzahl=3", "--seed=1", range, "--format=json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<JsonLine> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const JsonLine& f : lines) EXPECT_EQ(f.at("aus_genau")[0], 0);
+  }
+}
+
+TEST(Limits, ASheetBeyondTheLargestIsRefusedWithTheReason) {
+  const Result huge = run({"--anzahl=9223372036854775807", "--grenzen=-2147483648,2147483647"});
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.out, "");
+  EXPECT_TRUE(
+      huge.err.starts_with("aufgabenblatt: --anzahl 9223372036854775807 ist zu viel: ein "
+                           "Blatt hält höchstens 5000000 Aufgaben, und mit diesen "
+                           "Einstellungen gibt es etwa "))
+      << huge.err;
+  EXPECT_TRUE(huge.err.ends_with(kUsageHint)) << huge.err;
+  // The same for all candidates, and for groups that together pass it.
+  EXPECT_EQ(run({"--alle", "--anzahl=9000000", "--grenzen=-1000,1000"}).status, 2);
+  EXPECT_EQ(run({"--gruppen=2", "--anzahl=3000000", "--grenzen=-1000,1000"}).status, 2);
+  // Beyond a pool that is smaller than the largest sheet: the whole pool, as ever.
+  const Result whole = run({"--anzahl=9223372036854775807", "--format=json"});
+  EXPECT_EQ(whole.status, 0);
+  EXPECT_EQ(json_lines(whole.out).size(), 57u);
+}
+
+TEST(Limits, OptionsWithoutAMeaningOrBeyondTheirEnd) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string_view message;
+  } cases[] = {
+      {{"--zaehlen", "--zufallsgeraden"},
+       "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat jede Aufgabe ihre "
+       "eigene, da gibt es nichts zu zählen"},
+      {{"--zaehlen", "--anzahl=5"},
+       "--zaehlen gibt nur die Anzahl aus: --anzahl gehört zu einem Blatt und passt nicht dazu"},
+      {{"--gruppen=3", "--zaehlen", "--anzahl=2"},
+       "--zaehlen gibt nur die Anzahl aus: --anzahl gehört zu einem Blatt und passt nicht dazu"},
+      {{"--zaehlen", "--format=json"},
+       "--zaehlen gibt nur die Anzahl aus: --format gehört zu einem Blatt und passt nicht dazu"},
+      {{"--zufallsgeraden", "--anzahl=5000", "--gruppen=3"},
+       "--zufallsgeraden: höchstens 10000 Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl "
+       "mal --gruppen), nicht 5000 mal 3"},
+      {{"--anzahl=99999999999999999999"},
+       "--anzahl: 99999999999999999999 ist zu groß (höchstens 9223372036854775807)"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "aufgabenblatt: " + std::string(c.message) + "\n" + std::string(kUsageHint));
+  }
+  // What --zaehlen does take: the line, the range, --alle and --t-mindestens.
+  EXPECT_EQ(run({"--zaehlen", "--alle", "--t-mindestens=1", "--aufpunkt=1,2,3"}).out, "202\n");
+}
+
+TEST(Limits, LinesOfTheirOwnAreFoundHoweverTheBoundIsSet) {
+  const Result r = run({"--zufallsgeraden", "--grenzen=-1000,1000", "--richtungsgrenze=100000",
+                        "--anzahl=10", "--seed=1", "--format=json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<JsonLine> lines = json_lines(r.out);
+  ASSERT_EQ(lines.size(), 10u);
+  for (const JsonLine& f : lines) expect_exact_on_its_line(f, -1000, 1000);
+  // Where no line can have one, it is said why.
+  const Result narrow =
+      run({"--zufallsgeraden", "--grenzen=0,1", "--anzahl=3", "--t-mindestens=5"});
+  EXPECT_EQ(narrow.status, 3);
+  EXPECT_EQ(narrow.err,
+            "aufgabenblatt: keine der zufällig gezogenen Geraden hat eine Aufgabe im Bereich 0 bis "
+            "1 (der Bereich ist zu schmal für einen Schritt |t| ≥ 5)\n");
 }
 
 }  // namespace

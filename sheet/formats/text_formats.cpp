@@ -1,6 +1,7 @@
 #include "sheet/formats/text_formats.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "sheet/formats/number_text.h"
@@ -113,7 +114,10 @@ class JsonWriter final : public SheetWriter {
     // What the sheet was drawn from: counted, or estimated with its error.
     const PoolSize& pool = header_.available;
     if (pool.estimated) {
-      out_ << ",\"aus\":" << std::llround(pool.estimate) << ",\"aus_genau\":false"
+      // Estimates may pass 2^63: written from the double itself.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
+      out_ << ",\"aus\":" << whole << ",\"aus_genau\":false"
            << ",\"aus_fehler\":" << two_decimals(pool.relative_error) << ",\"aus_sicherheit\":0."
            << kConfidencePercent;
     } else {
