@@ -258,8 +258,8 @@ std::string svg_point(const Point2& at, double height) {
 }  // namespace
 
 std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view id,
-                       std::uint64_t number) {
-  const Sketch s = make_sketch(p, e, kSvgStyle);
+                       std::uint64_t number, const Projection* turned) {
+  const Sketch s = make_sketch(p, e, kSvgStyle, turned);
   const double H = kSvgStyle.height;
   const std::string arrow = "arrow-" + std::string(id);
   std::string svg =

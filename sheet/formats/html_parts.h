@@ -8,6 +8,7 @@
 
 #include "search/exercise.h"
 #include "sheet/formats/formula.h"
+#include "sheet/formats/oblique_projection.h"
 #include "sheet/formats/sheet_words.h"
 
 namespace aufgaben {
@@ -24,7 +25,7 @@ std::string step_math(const SolutionStep& step);
 
 // The sketch of `exercise` on `line` as an inline <svg>; `id` makes its marker ids unique.
 std::string svg_sketch(const Parameters& line, const Exercise& exercise, std::string_view id,
-                       std::uint64_t number);
+                       std::uint64_t number, const Projection* turned = nullptr);
 
 // The CSS of the sketch's SVG.
 extern const std::string_view kSketchStyle;

@@ -37,4 +37,9 @@ Projection school_view();
 // A point in the school's view.
 Point2 project_oblique(const Vector3& p);
 
+// The school's view of space turned by `yaw` about the x3 axis and then by `pitch` about the
+// axis that points to the right in the picture (both in radians): the view a learner gets by
+// turning a sketch; (0, 0) is the school's view itself.
+Projection turned_school_view(double yaw, double pitch);
+
 }  // namespace aufgaben

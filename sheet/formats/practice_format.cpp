@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kStyle = R"(
 * { box-sizing: border-box; }
 html { scroll-padding-top: 4.5rem; }
+[hidden] { display: none !important; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 16px;
        color: #111; background: #fafafa; margin: 0; line-height: 1.45; }
 main { max-width: 46rem; margin: 0 auto; padding: 1rem; }
@@ -55,6 +56,8 @@ button:focus-visible, input:focus-visible { outline: 3px solid #1f4fa0; outline-
 .way li { margin: 0.3rem 0; }
 .way figure { margin: 0.5rem 0; }
 svg { width: 100%; max-width: 24rem; height: auto; }
+figure.turnable { cursor: grab; touch-action: none; }
+figure.turnable:focus-visible { outline: 3px solid #1f4fa0; outline-offset: 2px; }
 math { white-space: nowrap; }
 )";
 
@@ -67,6 +70,12 @@ constexpr std::string_view kScript = R"js(
   const key = data.speicher;
   const exercises = data.aufgaben;
   const progress = document.getElementById("fortschritt");
+  // Inside the browser page of aufgabenblatt, the page keeps the count and turns the sketch:
+  // each check and each turn is told to it, and it answers a turn with the turned sketch.
+  const embedded = window.parent !== window;
+  function tell(message) {
+    if (embedded) window.parent.postMessage(Object.assign({aufgabenblatt: true}, message), "*");
+  }
 
   function load() {
     try {
@@ -169,6 +178,7 @@ constexpr std::string_view kScript = R"js(
 
       verdict.textContent = "";
       const filled = entered.every(function (v) { return v !== null; });
+      if (complete) tell({art: "geprueft", aufgabe: n, richtig: footRight && distanceRight});
       if (filled && !footRight) {
         const mistake = exercise.fehler.find(function (m) {
           return m.F.every(function (v, i) {
@@ -219,6 +229,51 @@ constexpr std::string_view kScript = R"js(
       reveal.scrollIntoView({block: "nearest"});
     });
   });
+
+  // A sketch turned by dragging it or by the arrow keys: the page draws it anew. The page
+  // shows its own count, so this page shows only its exercises.
+  if (embedded) {
+    for (const selector of ["h1", ".intro", ".about", ".progress"]) {
+      const element = document.querySelector(selector);
+      if (element) element.hidden = true;
+    }
+    exercises.forEach(function (exercise, index) {
+      const figure = document.querySelector("#weg-" + (index + 1) + " figure");
+      if (!figure) return;
+      figure.tabIndex = 0;
+      figure.setAttribute("role", "group");
+      figure.setAttribute("aria-label", "Skizze, zum Drehen ziehen oder die Pfeiltasten dr\u00fccken");
+      figure.classList.add("turnable");
+      let from = null;
+      figure.addEventListener("pointerdown", function (event) {
+        from = {x: event.clientX, y: event.clientY};
+        figure.setPointerCapture(event.pointerId);
+        event.preventDefault();
+      });
+      figure.addEventListener("pointermove", function (event) {
+        if (!from) return;
+        tell({art: "drehen", aufgabe: index + 1, dx: event.clientX - from.x, dy: event.clientY - from.y});
+        from = {x: event.clientX, y: event.clientY};
+      });
+      const stop = function () { from = null; };
+      figure.addEventListener("pointerup", stop);
+      figure.addEventListener("pointercancel", stop);
+      figure.addEventListener("keydown", function (event) {
+        const steps = {ArrowLeft: [-12, 0], ArrowRight: [12, 0], ArrowUp: [0, -12], ArrowDown: [0, 12]};
+        const step = steps[event.key];
+        if (!step) return;
+        event.preventDefault();
+        tell({art: "drehen", aufgabe: index + 1, dx: step[0], dy: step[1]});
+      });
+    });
+    window.addEventListener("message", function (event) {
+      const message = event.data;
+      if (event.source !== window.parent || !message || message.art !== "skizze") return;
+      const figure = document.querySelector("#weg-" + message.aufgabe + " figure");
+      if (figure && typeof message.svg === "string") figure.innerHTML = message.svg;
+    });
+    tell({art: "bereit", aufgaben: exercises.length});
+  }
 
   document.getElementById("zuruecksetzen").addEventListener("click", function () {
     solved = new Set();

@@ -69,7 +69,9 @@ Phrase about(const SheetHeader& h) {
   if (h.own_lines) {
     phrase.insert(phrase.end(),
                   {words("Das Blatt enthält "), math(number(static_cast<Int128>(h.exercises))),
-                   words(" Aufgaben, jede mit ihrer eigenen Geraden "), math(symbol("g")), seed()});
+                   words(h.exercises == 1 ? " Aufgabe mit ihrer eigenen Geraden "
+                                          : " Aufgaben, jede mit ihrer eigenen Geraden "),
+                   math(symbol("g")), seed()});
     return phrase;
   }
   Phrase available;

@@ -44,6 +44,7 @@ const View kViews[] = {
     {"Draufsicht längs der x3-Achse", {{{{0, 1, 0}, {-1, 0, 0}}}}},
 };
 constexpr std::string_view kPlaneCaption = "Ansicht senkrecht zur Ebene von g und h";
+constexpr std::string_view kTurnedCaption = "gedreht";
 constexpr std::string_view kNotToScale = "nicht maßstäblich";
 
 // A view shows the right angle when g and h keep a third of their length and lie at least
@@ -227,7 +228,8 @@ Label place_line_label(Point2 from, Point2 to, Obstacles& obstacles, const Sketc
 
 }  // namespace
 
-Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle& style) {
+Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle& style,
+                   const Projection* turned) {
   Sketch sketch;
   sketch.style = style;
   const double W = style.width, H = style.height;
@@ -252,6 +254,7 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
       break;
     }
   }
+  if (turned != nullptr) view = {kTurnedCaption, *turned};
 
   // In the view, with F at the origin: h as it is; A along g, moved nearer or farther where
   // its true distance would make h too small or too large beside it.

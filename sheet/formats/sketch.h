@@ -60,7 +60,10 @@ struct Sketch {
   std::array<Point2, 3> right_angle;  // the mark at F: a point on g, the corner, a point on h
 };
 
-// Lays out the sketch of `exercise` on `line`.
-Sketch make_sketch(const Parameters& line, const Exercise& exercise, const SketchStyle& style);
+// Lays out the sketch of `exercise` on `line`; in the view `turned` where it is given (a sketch
+// a learner turns), with the caption "gedreht" unless it is the school's view, and else in the
+// first usual view that shows the right angle.
+Sketch make_sketch(const Parameters& line, const Exercise& exercise, const SketchStyle& style,
+                   const Projection* turned = nullptr);
 
 }  // namespace aufgaben

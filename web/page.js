@@ -1,0 +1,445 @@
+"use strict";
+// The page's own script: the form, the display and the storage. Everything the sheets say, the
+// checking of the options and the sketches come from the C++ of aufgabenblatt (the module
+// Aufgabenblatt, compiled to WebAssembly and embedded in this page).
+(function () {
+  const measured = (window.aufgabenblattMessungen = {});
+  const $ = (id) => document.getElementById(id);
+
+  // The words of the form for the options the page knows; an option it does not know is shown
+  // with the first line of its help.
+  const kLabels = {
+    "--grenzen": ["Zahlenbereich", "von", "bis"],
+    "--aufpunkt": ["Aufpunkt A", "x\u2081", "x\u2082", "x\u2083"],
+    "--richtung": ["Richtungsvektor w", "w\u2081", "w\u2082", "w\u2083"],
+    "--zufallsgeraden": ["Jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden"],
+    "--richtungsgrenze": ["Größter Betrag der Komponenten von w"],
+    "--anzahl": ["Anzahl der Aufgaben (je Gruppe)"],
+    "--gruppen": ["Gruppen A, B, … (2 bis 26; leer: keine)"],
+    "--t-mindestens": ["|t| mindestens"],
+    "--alle": ["Jeden Kandidaten nehmen, auch Wiederholungen und R = F"],
+    "--seed": ["Seed"],
+    "--titel": ["Überschrift"],
+    "--teil": ["Teil des Blatts"],
+  };
+  // Not fields: the form of a download is chosen by its button; help, version and the count
+  // are the command line's.
+  const kNotInForm = new Set(["--format", "--help", "--version", "--zaehlen"]);
+  // The page makes sheets a browser shows at once; the command line makes larger ones.
+  const kMostInPage = 1000;
+  const kPartWords = { aufgaben: "nur die Aufgaben", loesungen: "nur die Lösungen",
+                       beides: "Aufgaben und Lösungen" };
+  const kStoredSettings = "aufgabenblatt-seite:einstellungen";
+  const kStoredScore = "aufgabenblatt-seite:ueben";
+
+  function newSeed() {
+    const words = new Uint32Array(2);
+    crypto.getRandomValues(words);
+    return String((words[0] % 1000000) * 1000 + (words[1] % 1000));
+  }
+
+  function store(key, value) {
+    try { localStorage.setItem(key, JSON.stringify(value)); } catch (e) {}
+  }
+  function stored(key) {
+    try { return JSON.parse(localStorage.getItem(key) || "null"); } catch (e) { return null; }
+  }
+
+  Aufgabenblatt().then(function (tool) {
+    const rows = JSON.parse(tool.options());
+    const formats = JSON.parse(tool.formats());
+    const partNames = JSON.parse(tool.parts());
+    const fields = new Map();  // option name -> {row, element, inputs, error}
+    const form = $("blatt-form");
+
+    // --- The form, built from the option table --------------------------------------------
+    function label(row) {
+      return (kLabels[row.name] || [row.help.split("\n")[0]])[0];
+    }
+    function helpText(row) {
+      return row.help.replace("%s", "").replace(/\n/g, " ");
+    }
+    for (const row of rows) {
+      if (kNotInForm.has(row.name)) continue;
+      const id = "feld" + row.name.replace(/-/g, "_");
+      const box = document.createElement("div");
+      box.className = "field";
+      box.dataset.option = row.name;
+      const error = document.createElement("span");
+      error.className = "error";
+      error.id = id + "-fehler";
+      error.setAttribute("aria-live", "polite");
+      const help = document.createElement("span");
+      help.className = "help";
+      help.id = id + "-hilfe";
+      help.textContent = row.name + ": " + helpText(row);
+      const inputs = [];
+      const describe = (input) => input.setAttribute("aria-describedby", error.id + " " + help.id);
+      if (row.grammar === "flag") {
+        const wrap = document.createElement("label");
+        wrap.className = "check";
+        const input = document.createElement("input");
+        input.type = "checkbox";
+        input.id = id;
+        describe(input);
+        wrap.append(input, document.createTextNode(label(row)));
+        box.append(wrap);
+        inputs.push(input);
+      } else {
+        const caption = document.createElement(row.grammar.endsWith("wholes") ? "span" : "label");
+        caption.className = "label";
+        caption.textContent = label(row);
+        if (caption.tagName === "LABEL") caption.htmlFor = id;
+        const line = document.createElement("div");
+        line.className = "inputs";
+        const parts = row.grammar === "three_wholes" ? 3 : row.grammar === "two_wholes" ? 2 : 1;
+        for (let i = 0; i < parts; ++i) {
+          let input;
+          if (row.grammar === "part") {
+            input = document.createElement("select");
+            input.className = "wide";
+            for (const name of partNames) {
+              const option = document.createElement("option");
+              option.value = name === "beides" ? "" : name;
+              option.textContent = kPartWords[name] || name;
+              input.append(option);
+            }
+          } else {
+            input = document.createElement("input");
+            input.type = row.grammar === "title" ? "text" : "text";
+            input.inputMode = row.grammar === "title" ? "text" : "numeric";
+            input.autocomplete = "off";
+            input.className = row.grammar === "seed" ? "seed"
+                              : parts > 1 || row.grammar === "whole" ? "short" : "wide";
+          }
+          input.id = parts > 1 ? id + "-" + (i + 1) : id;
+          const names = kLabels[row.name] || [];
+          if (parts > 1) {
+            input.setAttribute("aria-label", label(row) + ", " + (names[i + 1] || i + 1));
+            input.placeholder = names[i + 1] || "";
+          }
+          describe(input);
+          line.append(input);
+          inputs.push(input);
+        }
+        if (row.grammar === "seed") {
+          const again = document.createElement("button");
+          again.type = "button";
+          again.id = "neuer-seed";
+          again.textContent = "Neuer Seed";
+          again.addEventListener("click", function () {
+            inputs[0].value = newSeed();
+            update();
+          });
+          line.append(again);
+        }
+        box.append(caption, line);
+      }
+      box.append(error, help);
+      form.append(box);
+      fields.set(row.name, { row, box, inputs, error });
+    }
+
+    // The fields that only one kind of line has.
+    function showLines() {
+      const own = fields.has("--zufallsgeraden") && fields.get("--zufallsgeraden").inputs[0].checked;
+      for (const name of ["--aufpunkt", "--richtung"]) {
+        if (fields.has(name)) fields.get(name).box.hidden = own;
+      }
+      if (fields.has("--richtungsgrenze")) fields.get("--richtungsgrenze").box.hidden = !own;
+    }
+
+    // The arguments the form stands for, as the command line takes them: an empty field is the
+    // option's default and not given.
+    function formArguments() {
+      const args = [];
+      for (const [name, field] of fields) {
+        if (field.box.hidden) continue;
+        if (field.row.grammar === "flag") {
+          if (field.inputs[0].checked) args.push(name);
+          continue;
+        }
+        const values = field.inputs.map((input) => input.value.trim());
+        if (values.every((v) => v === "")) continue;
+        args.push(name + "=" + values.join(","));
+      }
+      return args;
+    }
+
+    // Fills the form from arguments of a link or of the last visit; what it cannot place is
+    // returned, for the parser to judge.
+    function fillForm(args) {
+      const rest = [];
+      for (const [, field] of fields) {
+        for (const input of field.inputs) {
+          if (input.type === "checkbox") input.checked = false; else input.value = "";
+        }
+      }
+      for (const arg of args) {
+        const equals = arg.indexOf("=");
+        const name = equals < 0 ? arg : arg.slice(0, equals);
+        const field = fields.get(name);
+        if (!field) {
+          rest.push(arg);
+          continue;
+        }
+        if (field.row.grammar === "flag") {
+          field.inputs[0].checked = true;
+          continue;
+        }
+        const values = equals < 0 ? [""] : arg.slice(equals + 1).split(",");
+        field.inputs.forEach((input, i) => {
+          const value = field.inputs.length === 1 ? values.join(",") : values[i] || "";
+          if (input.tagName === "SELECT") {
+            input.value = value === "beides" ? "" : value;
+          } else {
+            input.value = value;
+          }
+        });
+      }
+      showLines();
+      return rest;
+    }
+
+    // --- Messages at their fields ---------------------------------------------------------
+    function clearMessages() {
+      for (const [, field] of fields) {
+        field.error.textContent = "";
+        for (const input of field.inputs) input.removeAttribute("aria-invalid");
+      }
+      $("allgemeiner-fehler").textContent = "";
+    }
+    // The field a message of the parser speaks of: the option it names, or the one whose value
+    // it judges.
+    function fieldOf(message) {
+      const named = message.match(/--[a-z-]+/g) || [];
+      for (const name of named) {
+        if (fields.has(name) && !fields.get(name).box.hidden) return fields.get(name);
+      }
+      if (/^w1 /.test(message)) return fields.get("--richtung");
+      if (/^die untere Grenze/.test(message)) return fields.get("--grenzen");
+      return null;
+    }
+    function showMessage(message) {
+      const field = fieldOf(message);
+      if (!field) {
+        $("allgemeiner-fehler").textContent = message;
+        return;
+      }
+      field.error.textContent = message;
+      for (const input of field.inputs) input.setAttribute("aria-invalid", "true");
+    }
+
+    // --- The sheet: preview, print, downloads, command line, link -------------------------
+    const preview = $("vorschau");
+    let current = null;  // the arguments of the sheet on show, when they are good
+
+    function shellWord(word) {
+      return /^[A-Za-z0-9_.,=+\/:-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
+    }
+    function seedOf(args) {
+      const arg = args.find((a) => a.startsWith("--seed="));
+      return arg ? arg.slice(7) : "";
+    }
+
+    function setOutputs(enabled) {
+      for (const button of document.querySelectorAll("#downloads button, #drucken")) {
+        button.disabled = !enabled;
+      }
+    }
+
+    function update() {
+      showLines();
+      clearMessages();
+      const args = formArguments();
+      let message = tool.check(args);
+      const count = fields.has("--anzahl") ? Number(fields.get("--anzahl").inputs[0].value) : 0;
+      if (!message && count > kMostInPage) {
+        message = "--anzahl: im Browser höchstens " + kMostInPage +
+                  " Aufgaben je Gruppe; mehr macht das Programm aufgabenblatt";
+      }
+      $("befehl").textContent = "aufgabenblatt " + args.map(shellWord).join(" ");
+      if (message) {
+        showMessage(message);
+        current = null;
+        setOutputs(false);
+        $("hinweis").textContent = "";
+        return;
+      }
+      const before = performance.now();
+      const sheet = tool.run([...args, "--format=html"], Number(newSeed()));
+      measured.vorschauMs = performance.now() - before;
+      $("hinweis").textContent = sheet.err.replace(/^aufgabenblatt: /gm, "");
+      if (sheet.status !== 0) {
+        if (sheet.status === 2) showMessage(sheet.err.split("\n")[0].replace(/^aufgabenblatt: /, ""));
+        preview.srcdoc = "";
+        current = null;
+        setOutputs(false);
+        return;
+      }
+      preview.srcdoc = sheet.out;
+      current = args;
+      setOutputs(true);
+      store(kStoredSettings, args);
+      history.replaceState(null, "", "#" + args.map(encodeURIComponent).join("&"));
+    }
+
+    // Each form as a file with a sensible name.
+    const kFileNames = { moodle: "-moodle.", uebung: "-uebung." };
+    for (const format of formats) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.format = format.name;
+      button.textContent = { text: "Text", markdown: "Markdown", json: "JSON", html: "HTML",
+                             latex: "LaTeX", moodle: "Moodle-XML", uebung: "Übungsseite" }[format.name]
+                           || format.name;
+      button.addEventListener("click", function () {
+        if (!current) return;
+        const result = tool.run([...current, "--format=" + format.name], 0);
+        if (result.status !== 0) return;
+        const type = format.ending === "html" ? "text/html" : format.ending === "xml"
+                         ? "application/xml" : "text/plain";
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([result.out], { type: type + ";charset=utf-8" }));
+        link.download = "aufgabenblatt-" + (seedOf(current) || "alle") +
+                        (kFileNames[format.name] || ".") + format.ending;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      });
+      $("downloads").append(button);
+    }
+    $("drucken").addEventListener("click", function () {
+      if (current && preview.contentWindow) preview.contentWindow.print();
+    });
+    $("kopieren").addEventListener("click", function () {
+      const text = $("befehl").textContent;
+      const done = () => { $("kopiert").textContent = "kopiert"; };
+      if (navigator.clipboard) {
+        navigator.clipboard.writeText(text).then(done, () => selectCommand());
+      } else {
+        selectCommand();
+      }
+    });
+    function selectCommand() {
+      const range = document.createRange();
+      range.selectNodeContents($("befehl"));
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+    }
+
+    let pending = 0;
+    form.addEventListener("input", function () {
+      clearTimeout(pending);
+      pending = setTimeout(update, 120);
+    });
+    form.addEventListener("change", update);
+
+    // The settings of a link, else those of the last visit, else the built-in ones with a
+    // seed of their own. A link is untrusted: its arguments go into the form's fields as text,
+    // and through the parser like any others.
+    const fromLink = location.hash.length > 1
+                         ? location.hash.slice(1).split("&").map((a) => {
+                             try { return decodeURIComponent(a); } catch (e) { return a; }
+                           })
+                         : null;
+    const settings = fromLink || stored(kStoredSettings) || ["--anzahl=10", "--seed=" + newSeed()];
+    const rest = fillForm(settings);
+    update();
+    if (rest.length > 0) {
+      const message = tool.check(rest);
+      $("allgemeiner-fehler").textContent =
+          message || "Im Link steht, was das Formular nicht kennt: " + rest.join(" ");
+    }
+
+    // --- Practice --------------------------------------------------------------------------
+    const kLevels = {
+      leicht: ["--zufallsgeraden", "--richtungsgrenze=3", "--grenzen=-10,10"],
+      mittel: ["--zufallsgeraden", "--grenzen=-20,20"],
+      schwer: ["--zufallsgeraden", "--t-mindestens=2", "--richtungsgrenze=9", "--grenzen=-30,30"],
+    };
+    const frame = $("uebung");
+    let score = Object.assign({ geloest: 0, folge: 0, stufe: "leicht" }, stored(kStoredScore) || {});
+    let exercise = null;  // the numbers of the exercise on show, for its turned sketch
+    let counted = false;
+    let turn = { yaw: 0, pitch: 0 };
+
+    function showScore() {
+      $("geloest").textContent = "Gelöst: " + score.geloest;
+      $("folge").textContent = "Richtig in Folge: " + score.folge;
+    }
+    function level() {
+      const chosen = document.querySelector("input[name=stufe]:checked");
+      return chosen ? chosen.value : "leicht";
+    }
+    function newExercise() {
+      const args = [...kLevels[level()], "--anzahl=1", "--seed=" + newSeed(), "--titel=Üben"];
+      $("stufen-befehl").textContent = "aufgabenblatt " + kLevels[level()].join(" ");
+      const before = performance.now();
+      const page = tool.run([...args, "--format=uebung"], 0);
+      const line = JSON.parse(tool.run([...args, "--format=json"], 0).out.split("\n")[0]);
+      measured.uebungMs = performance.now() - before;
+      exercise = line;
+      counted = false;
+      turn = { yaw: 0, pitch: 0 };
+      frame.srcdoc = page.out;
+    }
+    window.addEventListener("message", function (event) {
+      const message = event.data;
+      if (event.source !== frame.contentWindow || !message || !message.aufgabenblatt) return;
+      if (message.art === "geprueft") {
+        if (message.richtig && !counted) {
+          counted = true;
+          score.geloest += 1;
+          score.folge += 1;
+        } else if (!message.richtig) {
+          score.folge = 0;
+        }
+        store(kStoredScore, score);
+        showScore();
+      } else if (message.art === "drehen" && exercise) {
+        const dx = Number(message.dx) || 0, dy = Number(message.dy) || 0;
+        turn.yaw += dx * 0.012;
+        turn.pitch = Math.max(-1.45, Math.min(1.45, turn.pitch + dy * 0.012));
+        const svg = tool.turnedSketch(exercise.A, exercise.w, exercise.F, exercise.R, turn.yaw,
+                                      turn.pitch, 1);
+        frame.contentWindow.postMessage({ aufgabenblatt: true, art: "skizze", aufgabe: 1, svg },
+                                        "*");
+      }
+    });
+    for (const input of document.querySelectorAll("input[name=stufe]")) {
+      input.checked = input.value === score.stufe;
+      input.addEventListener("change", function () {
+        score.stufe = level();
+        store(kStoredScore, score);
+        newExercise();
+      });
+    }
+    $("neue-aufgabe").addEventListener("click", newExercise);
+    $("zaehler-loeschen").addEventListener("click", function () {
+      score = { geloest: 0, folge: 0, stufe: level() };
+      store(kStoredScore, score);
+      showScore();
+    });
+    showScore();
+
+    // --- Tabs ------------------------------------------------------------------------------
+    function showTab(name) {
+      for (const tab of document.querySelectorAll("nav.tabs button")) {
+        const on = tab.dataset.tab === name;
+        tab.setAttribute("aria-selected", on ? "true" : "false");
+        $(tab.getAttribute("aria-controls")).hidden = !on;
+      }
+      if (name === "ueben" && !exercise) newExercise();
+    }
+    for (const tab of document.querySelectorAll("nav.tabs button")) {
+      tab.addEventListener("click", () => showTab(tab.dataset.tab));
+    }
+
+    $("laden").hidden = true;
+    $("inhalt").hidden = false;
+    measured.bereitMs = performance.now();  // since the page began to load
+    document.body.dataset.bereit = "ja";
+  });
+})();
