@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the built packages. The .deb must install each program in /usr/bin and its compressed
-# man page in /usr/share/man/man1, each man page must render without warnings, and lintian must
-# find neither errors nor warnings. The .zip must hold each .exe, the README and the licence.
+# man page in /usr/share/man/man1, and the browser page in /usr/share/aufgabengenerator; each man
+# page must render without warnings, and lintian must find neither errors nor warnings. The .zip
+# must hold each .exe, the browser page, the README and the licence.
 # Usage: tools/check_packages.sh DEB ZIP PROGRAM...
 set -euo pipefail
 deb=$1
@@ -30,8 +31,11 @@ if ! lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1); then
   fail "lintian: $lintian_report"
 fi
 
+grep -q " ./usr/share/aufgabengenerator/aufgabenblatt.html\$" <<< "$listing" ||
+  fail "$deb lacks the browser page /usr/share/aufgabengenerator/aufgabenblatt.html"
+
 contents=$(python3 -m zipfile -l "$zip")
-for file in README.md LICENSE "${@/%/.exe}"; do
+for file in README.md LICENSE aufgabenblatt.html "${@/%/.exe}"; do
   grep -q "^$file " <<< "$contents" || fail "$zip lacks $file"
 done
 

@@ -269,6 +269,7 @@
       const before = performance.now();
       const sheet = tool.run([...args, "--format=html"], Number(newSeed()));
       measured.vorschauMs = performance.now() - before;
+      preview.onload = function () { measured.dargestelltMs = performance.now() - before; };
       $("hinweis").textContent = sheet.err.replace(/^aufgabenblatt: /gm, "");
       if (sheet.status !== 0) {
         if (sheet.status === 2) showMessage(sheet.err.split("\n")[0].replace(/^aufgabenblatt: /, ""));
@@ -380,6 +381,7 @@
       const page = tool.run([...args, "--format=uebung"], 0);
       const line = JSON.parse(tool.run([...args, "--format=json"], 0).out.split("\n")[0]);
       measured.uebungMs = performance.now() - before;
+      frame.onload = function () { measured.uebungDargestelltMs = performance.now() - before; };
       exercise = line;
       counted = false;
       turn = { yaw: 0, pitch: 0 };
@@ -436,6 +438,13 @@
     for (const tab of document.querySelectorAll("nav.tabs button")) {
       tab.addEventListener("click", () => showTab(tab.dataset.tab));
     }
+
+    // For the measurements of the page's test: how long one run of the tool takes here.
+    window.aufgabenblattLaufzeit = function (args) {
+      const before = performance.now();
+      tool.run(args, 0);
+      return performance.now() - before;
+    };
 
     $("laden").hidden = true;
     $("inhalt").hidden = false;
