@@ -18,6 +18,7 @@ WorkedSolution work_out(const WholeSetting& line, const Whole3& R) {
   s.check = dot(s.R_minus_F, line.w);
   s.distance_squared = dot(s.R_minus_F, s.R_minus_F);
   split_square(s.distance_squared, s.distance_factor, s.distance_radicand);
+  s.mirror = Int128{2} * s.F - R;
   return s;
 }
 

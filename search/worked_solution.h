@@ -7,8 +7,9 @@
 namespace aufgaben {
 
 // The numbers of the steps from R and g to the foot point F and the distance d(R, g):
-// t = ((R - A) . w) / (w . w), F = A + t*w, the check (R - F) . w = 0 and
-// d = |RF| = sqrt(|R - F|^2), simplified to factor * sqrt(radicand).
+// t = ((R - A) . w) / (w . w), F = A + t*w, the check (R - F) . w = 0,
+// d = |RF| = sqrt(|R - F|^2), simplified to factor * sqrt(radicand), and the mirror point of R
+// at g, R' = 2*F - R, whose midpoint with R is F.
 struct WorkedSolution {
   Whole3 R_minus_A;
   Int128 R_minus_A_dot_w;
@@ -20,6 +21,7 @@ struct WorkedSolution {
   Int128 distance_squared;
   Int128 distance_factor;    // d = distance_factor * sqrt(distance_radicand)
   Int128 distance_radicand;  // square-free; 1 when d is whole (also when R = F and d = 0)
+  Whole3 mirror;             // R' = 2*F - R, the mirror point of R at g
 };
 
 // Works the exercise with the point R on `line` out from R, A and w alone; it does not take F

@@ -7,6 +7,7 @@
 
 #include "search/exercise_sampler.h"
 #include "search/random_numbers.h"
+#include "search/whole_distance.h"
 
 namespace aufgaben {
 namespace {
@@ -24,9 +25,27 @@ constexpr std::uint64_t kPilotTrials = 4096;
 
 struct Tally {
   std::uint64_t trials = 0;
-  std::uint64_t candidates = 0;  // trials that landed on a candidate
+  std::uint64_t candidates = 0;  // trials that landed on a candidate of the pool's filters
   std::uint64_t exercises = 0;   // of those, the first with its R
+  std::uint64_t unfiltered = 0;  // trials that landed on the first candidate of any R
 };
+
+// Counts one trial of the sampler on `pool`: whether its candidate and its R pass the filters.
+// Returns the point R of an exercise of the pool, or nothing.
+std::optional<Point64> count_trial(const SheetPool& pool, const WholeSetting& s,
+                                   const ExerciseSampler::Trial& trial, Tally& tally) {
+  ++tally.trials;
+  if (!trial.candidate) return std::nullopt;
+  tally.unfiltered += trial.R.has_value();
+  const ExerciseSampler::Candidate& c = *trial.candidate;
+  const Whole3 F = s.foot_point(c.t);
+  const Whole3 R = F + Int128{c.k} * convert<Int128>(c.u);
+  if (!pool.passes(s, F, R)) return std::nullopt;
+  ++tally.candidates;
+  if (!trial.R) return std::nullopt;
+  ++tally.exercises;
+  return trial.R;
+}
 
 // Z * hits / trials, within kConfidenceZ standard errors of the binomial share: an interval
 // that holds the true count with the probability kConfidencePercent where the number of trials
@@ -65,8 +84,16 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
 
 }  // namespace
 
+bool SheetPool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
+  if (whole_distance && !is_square(dot(R - F, R - F))) return false;
+  if (mirror_in_range && !s.in_range(Int128{2} * F - R)) return false;
+  return true;
+}
+
 bool BelongsOnSheet::operator()(const Exercise& exercise) const {
   return std::abs(exercise.t) >= pool_.least_t &&
+         (!pool_.filtered() ||
+          pool_.passes(setting_, exact_whole(exercise.F), exact_whole(exercise.R))) &&
          (pool_.all_candidates || is_first_with_its_R(setting_, exercise));
 }
 
@@ -94,13 +121,10 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
                                       std::uint64_t seed) {
   assert(sampler.proposal_size() > 0);
   std::mt19937_64 engine(seed);
+  const WholeSetting s = whole_setting(pool.parameters);
   auto tally_of = [&](std::uint64_t trials) {
     Tally tally;
-    for (; tally.trials < trials; ++tally.trials) {
-      const ExerciseSampler::Trial trial = sampler.trial(engine);
-      tally.candidates += trial.candidate.has_value();
-      tally.exercises += trial.R.has_value();
-    }
+    while (tally.trials < trials) count_trial(pool, s, sampler.trial(engine), tally);
     return tally;
   };
   auto hits_of = [&](const Tally& t) { return pool.all_candidates ? t.candidates : t.exercises; };
@@ -118,6 +142,16 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
   }
   // The estimate from a fresh run of that many, fixed before they are made.
   const Tally tally = tally_of(trials);
+  if (hits_of(tally) == 0 && pool.filtered() && tally.unfiltered > 0) {
+    // Candidates, but none that passes the filters: with 95 % probability the pool holds fewer
+    // than three in so many draws (the rule of three for a share that none of n draws hit).
+    PoolSize bound;
+    bound.estimated = true;
+    bound.at_most = true;
+    bound.estimate =
+        3 * static_cast<double>(sampler.proposal_size()) / static_cast<double>(tally.trials);
+    return bound;
+  }
   if (hits_of(tally) == 0) return std::nullopt;
   return estimate(sampler.proposal_size(), hits_of(tally), tally,
                   pool.all_candidates
@@ -168,9 +202,11 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     }
     Line line;
     for (std::int32_t& a : line.A.components) a = whole_in(L, U);
+    // With whole distances, only lines that have directions of whole length.
     do {
       for (std::int32_t& c : line.w.components) c = whole_in(-reach, reach);
-    } while (line.w[1] == 0 || gcd(gcd(line.w[1], line.w[2]), line.w[3]) != 1);
+    } while (line.w[1] == 0 || gcd(gcd(line.w[1], line.w[2]), line.w[3]) != 1 ||
+             (pool.whole_distance && !has_whole_length_directions(convert<Int128>(line.w))));
     SheetPool on_line = pool;
     on_line.parameters.A = convert<double>(line.A);
     on_line.parameters.w = convert<double>(line.w);
@@ -263,8 +299,14 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     std::size_t operator()(const Point32& R) const { return static_cast<std::size_t>(hash(R)); }
   };
   std::unordered_set<Point32, Hash> seen(16, Hash{key});
+  const WholeSetting s = whole_setting(pool_.parameters);
   Tally tally;
   while (drawn_points_.size() < size || tally.trials < least_trials) {
+    if (tally.trials == kRareTrials) {
+      // Only a filtered pool gets here: it is too thin among so many candidates.
+      too_rare_ = drawn_points_.size() < size;
+      break;
+    }
     if (tally.trials == kSheetTrials) {
       // Not much more than the sheet asks for: list the pool instead of waiting for the last
       // few to turn up.
@@ -276,18 +318,23 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
         drawn_points_.clear();
         return;
       }
-      if (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size)) {
+      // Listing takes as long as the search's candidates: for a filtered pool, only where
+      // those are few.
+      const double candidates = static_cast<double>(sampler.proposal_size()) *
+                                static_cast<double>(tally.unfiltered) /
+                                static_cast<double>(tally.trials);
+      const bool listable = !pool_.filtered() || tally.unfiltered == 0 ||
+                            candidates <= static_cast<double>(kCountCandidates);
+      if (listable &&
+          (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size))) {
         drawn_points_.clear();
         draw_from_list(size, engine);
         return;
       }
     }
-    const ExerciseSampler::Trial trial = sampler.trial(engine);
-    ++tally.trials;
-    tally.candidates += trial.candidate.has_value();
-    if (!trial.R) continue;
-    ++tally.exercises;
-    const Point32 R = convert<std::int32_t>(*trial.R);
+    const std::optional<Point64> hit = count_trial(pool_, s, sampler.trial(engine), tally);
+    if (!hit) continue;
+    const Point32 R = convert<std::int32_t>(*hit);
     if (drawn_points_.size() < size && seen.insert(R).second) drawn_points_.push_back({R});
   }
   if (tally.exercises > 0) available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
@@ -310,8 +357,9 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   }
   // Few: a reservoir over one pass of the search, then shuffled.
   std::uint64_t seen = 0;
+  const BelongsOnSheet belongs(pool_);
   FunctionVisitor reservoir([&](const Exercise& e) {
-    if (std::abs(e.t) < pool_.least_t) return true;
+    if (!belongs(e)) return true;
     if (candidates_.size() < size) {
       candidates_.push_back(compact(e));
     } else if (const std::uint64_t slot = uniform_below(engine, seen + 1); slot < size) {
@@ -380,8 +428,13 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
     }
   };
   std::unordered_set<Key, KeyHash> seen;
+  const WholeSetting setting = whole_setting(pool_.parameters);
   Tally tally;
   while (candidates_.size() < size || tally.trials < least_trials) {
+    if (tally.trials == kRareTrials) {
+      too_rare_ = candidates_.size() < size;
+      break;
+    }
     if (tally.trials == kSheetTrials) {
       const Tally& t = tally;
       available_ = estimate(Z + zero, t.candidates, t);
@@ -391,7 +444,12 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
         candidates_.clear();
         return;
       }
-      if (t.candidates == 0 || available_.estimate < 2 * static_cast<double>(size)) {
+      // Listing takes as long as the search's candidates: for a filtered pool, only where
+      // those are few.
+      const double all = static_cast<double>(Z + zero) * static_cast<double>(t.unfiltered) /
+                         static_cast<double>(t.trials);
+      const bool listable = !pool_.filtered() || all <= static_cast<double>(kCountCandidates);
+      if (listable && (t.candidates == 0 || available_.estimate < 2 * static_cast<double>(size))) {
         // Not much more than the sheet asks for, or few in a large proposal: list them.
         candidates_.clear();
         draw_candidates_from_list(size, engine);
@@ -405,9 +463,13 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
       const ExerciseSampler::Trial trial = sampler.trial_at(r, engine);
       if (!trial.candidate) continue;
       const ExerciseSampler::Candidate& c = *trial.candidate;
+      ++tally.unfiltered;
+      const Whole3 F = setting.foot_point(c.t);
+      if (!pool_.passes(setting, F, F + Int128{c.k} * convert<Int128>(c.u))) continue;
       drawn = {static_cast<std::int32_t>(c.t), convert<std::int32_t>(c.u),
                static_cast<std::int32_t>(c.k)};
     } else {
+      ++tally.unfiltered;
       drawn = zero_candidate(r - Z);
     }
     ++tally.candidates;
@@ -421,8 +483,9 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
 
 void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine) {
   std::vector<DrawnCandidate> all;
+  const BelongsOnSheet belongs(pool_);
   FunctionVisitor collect([&](const Exercise& e) {
-    if (std::abs(e.t) >= pool_.least_t) all.push_back(compact(e));
+    if (belongs(e)) all.push_back(compact(e));
     return true;
   });
   search_exercises(pool_.parameters, collect);

@@ -30,6 +30,13 @@ struct SheetPool {
   Parameters parameters;
   bool all_candidates = false;
   std::int32_t least_t = 1;
+  bool whole_distance = false;   // only exercises whose d(R, g) is whole (search/whole_distance.h)
+  bool mirror_in_range = false;  // only exercises whose mirror point R' = 2F - R is in the range
+
+  // Whether the exercise with foot point F and point R passes the pool's filters. Both hold
+  // for every candidate with R = F (d = 0, R' = F).
+  bool passes(const WholeSetting& setting, const Whole3& F, const Whole3& R) const;
+  bool filtered() const { return whole_distance || mirror_in_range; }
 };
 
 // Whether a candidate of the search goes on a sheet of `pool`.
@@ -62,6 +69,8 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
 // write and more than a lifetime to work. With a line of its own for each exercise, whose draw
 // takes up to a fraction of a millisecond, at most kMostOwnLines, a second or two.
 inline constexpr std::uint64_t kMostExercises = 5'000'000;
+// The draws a filtered pool may take (some seconds); beyond, the sheet says that it is short.
+inline constexpr std::uint64_t kRareTrials = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMostOwnLines = 10'000;
 
 // One exercise of a drawn sheet, with the line it belongs to.
@@ -94,6 +103,9 @@ class SheetSelection {
   // More exercises asked for than kMostExercises, and more in the pool: nothing was drawn;
   // available() says how many the pool holds.
   bool too_large() const { return too_large_; }
+  // A filtered pool too thin in a large setting to draw the sheet within kRareTrials draws:
+  // what was found is on the sheet (each uniform among the rest of the pool), fewer than asked.
+  bool too_rare() const { return too_rare_; }
   // With random lines: the draw gave up after kFutileLines lines in a row without an exercise
   // (or at once, where no line can have one); `direction_reach()` is the bound of w's
   // components it drew with, the smaller of --richtungsgrenze and (U - L) / least_t.
@@ -147,6 +159,7 @@ class SheetSelection {
   bool drawn_ = false;
   bool empty_ = false;
   bool too_large_ = false;
+  bool too_rare_ = false;
   bool gave_up_ = false;
   std::int64_t direction_reach_ = 0;
   PoolSize available_;

@@ -219,6 +219,13 @@ constexpr OptionRow kOptions[] = {
      "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl,\n"
      "höchstens 10000 Aufgaben)",
      0, 0, [](SheetOptions& o, const OptionValue&) { o.random_lines = true; }},
+    {"--ganzer-abstand", OptionGrammar::kFlag, "",
+     "nur Aufgaben, deren Abstand d(R, g) eine ganze Zahl ist, für das Rechnen\n"
+     "ohne Taschenrechner (nur bei Geraden, deren w · w eine Summe zweier Quadrate ist)",
+     0, 0, [](SheetOptions& o, const OptionValue&) { o.whole_distance = true; }},
+    {"--spiegelpunkt", OptionGrammar::kFlag, "",
+     "auch den Spiegelpunkt R' von R an g fragen; nur Aufgaben, deren R' im Bereich liegt", 0, 0,
+     [](SheetOptions& o, const OptionValue&) { o.mirror = true; }},
     {"--richtungsgrenze", OptionGrammar::kWhole, "M",
      "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000,
      [](SheetOptions& o, const OptionValue& v) {

@@ -28,6 +28,8 @@ struct SheetOptions {
   bool count_only = false;            // --zaehlen
   bool random_lines = false;          // --zufallsgeraden: a line of its own for each exercise
   bool line_given = false;            // --aufpunkt or --richtung was given
+  bool whole_distance = false;        // --ganzer-abstand: only exercises with a whole d(R, g)
+  bool mirror = false;                // --spiegelpunkt: ask R' too, and keep it in the range
   std::int32_t direction_bound = kDefaultDirectionBound;  // --richtungsgrenze
   std::int32_t least_t = 1;                               // --t-mindestens: |t| at least this
   int groups = 1;                                         // --gruppen

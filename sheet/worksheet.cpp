@@ -4,7 +4,9 @@
 #include <cassert>
 #include <optional>
 
+#include "search/whole_distance.h"
 #include "search/worked_solution.h"
+#include "sheet/formats/formula.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/selection.h"
@@ -82,6 +84,8 @@ SheetHeader sheet_header(const SheetOptions& options, const SheetPlan& plan,
   header.all_candidates = options.all_candidates;
   header.groups = plan.groups;
   header.part = options.part;
+  header.mirror = options.mirror;
+  header.whole_distance = options.whole_distance;
   return header;
 }
 
@@ -147,13 +151,31 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     return finish(out);
   }
 
-  const SheetPool pool{options.parameters, options.all_candidates, options.least_t};
+  const SheetPool pool{options.parameters, options.all_candidates, options.least_t,
+                       options.whole_distance, options.mirror};
+  // A line without directions of whole length has no exercise with a whole distance, on any
+  // range (search/whole_distance.h): said at once, without a search.
+  const WholeSetting line = whole_setting(options.parameters);
+  const bool no_whole_lengths =
+      options.whole_distance && !options.random_lines && !has_whole_length_directions(line.w);
   if (options.count_only) {
+    if (no_whole_lengths) {
+      out << "0\n";
+      return finish(out);
+    }
     const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials);
     out << count_text(n) << (n.estimated ? ", " + precision_text(n) : "") << "\n";
     return finish(out);
   }
 
+  if (no_whole_lengths) {
+    err << "aufgabenblatt: mit w = " << plain_text(column(line.w))
+        << " hat kein Lot eine ganzzahlige Länge, in keinem Bereich: w · w = "
+        << decimal(dot(line.w, line.w))
+        << " ist keine Summe zweier Quadratzahlen, und nur dann gibt es senkrecht zu w Richtungen "
+           "mit ganzzahliger Länge\n";
+    return kNoExercise;
+  }
   SheetPlan plan = plan_sheet(options, environment);
   // The parser lets lines of their own through only with --anzahl.
   assert(!options.random_lines || plan.seed.has_value());
@@ -183,10 +205,23 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     }
     return kNoExercise;
   }
+  if (selection.too_rare() && selection.size() == 0) {
+    err << "aufgabenblatt: in " << kRareTrials
+        << " Ziehungen fand sich keine Aufgabe, die allen Bedingungen genügt; in so weiten "
+           "Grenzen sind sie zu selten (engere Grenzen helfen)\n";
+    return kNoExercise;
+  }
   if (selection.empty()) {
     err << "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
-           "ganzzahligem Lot auf g im Bereich)\n";
+           "ganzzahligem Lot auf g im Bereich"
+        << (options.whole_distance ? " und ganzzahligem Abstand" : "")
+        << (options.mirror ? ", dessen Spiegelpunkt im Bereich liegt" : "") << ")\n";
     return kNoExercise;
+  }
+  if (selection.too_rare()) {
+    err << "aufgabenblatt: in " << kRareTrials << " Ziehungen fanden sich nur " << selection.size()
+        << " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind sie zu selten "
+           "(engere Grenzen helfen)\n";
   }
   share_out(plan, selection.size(), err);
   const PoolSize& available = selection.available();

@@ -69,7 +69,7 @@ class HtmlWriter final : public SheetWriter {
     out_ << "<div class=\"exercise\"><h2>" << escape_markup(exercise_heading(entry.number))
          << "</h2>";
     if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
-    out_ << "<p>" << html(task(entry.exercise)) << "</p></div>\n";
+    out_ << "<p>" << html(task(entry.exercise, header_.mirror)) << "</p></div>\n";
   }
   void begin_solutions(int group) override {
     close_section();
@@ -82,13 +82,14 @@ class HtmlWriter final : public SheetWriter {
          << escape_markup(solution_heading(entry.number)) << "</h3>";
     if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
     out_ << "<ol>";
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
       out_ << "<li>" << step_math(step) << "</li>";
     }
-    out_ << "</ol><p class=\"result\">" << html(result(entry.exercise)) << "</p></div>"
+    out_ << "</ol><p class=\"result\">" << html(result(entry.exercise, header_.mirror))
+         << "</p></div>"
          << svg_sketch(entry.line, entry.exercise,
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),
-                       entry.number)
+                       entry.number, nullptr, header_.mirror)
          << "</div>\n";
   }
   void finish() override {

@@ -43,14 +43,23 @@ void append_mrow(const Formula& f, std::string& out) {
 constexpr std::string_view kTightOpen = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">(</mo>";
 constexpr std::string_view kTightClose = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">)</mo>";
 
-// An arrow over a name, or over the letters of a segment.
-void append_arrow(std::string_view letters, std::string& out) {
-  out += "<mover accent=\"true\"><mrow>";
-  for (const char c : letters) {
+// A name of the sheets: a letter, R' with the prime of print.
+void append_name(std::string_view name, std::string& out) {
+  for (const char c : name) {
+    if (c == '\'') {
+      out += "<mo>\u2032</mo>";
+      continue;
+    }
     out += "<mi>";
     out += c;
     out += "</mi>";
   }
+}
+
+// An arrow over a name, or over the letters of a segment.
+void append_arrow(std::string_view letters, std::string& out) {
+  out += "<mover accent=\"true\"><mrow>";
+  append_name(letters, out);
   out += "</mrow><mo>\u2192</mo></mover>";
 }
 
@@ -82,18 +91,14 @@ void append_mathml(const Formula& f, std::string& out) {
     case Kind::kNumber:
       return append_mn(f.number, out);
     case Kind::kSymbol:
-      out += "<mi>";
-      out += escape_markup(f.name);
-      out += "</mi>";
-      return;
+      return append_name(f.name, out);
     case Kind::kVectorName:
       return append_arrow(f.name, out);
     case Kind::kColumn:
       return append_column(f.coordinates, out);
     case Kind::kPoint:
-      out += "<mi>";
-      out += escape_markup(f.name);
-      out += "</mi><mo stretchy=\"false\">(</mo>";
+      append_name(f.name, out);
+      out += "<mo stretchy=\"false\">(</mo>";
       append_mn(f.coordinates[1], out);
       out += "<mo>|</mo>";
       append_mn(f.coordinates[2], out);
@@ -242,7 +247,9 @@ std::string svg_line(const Point2& a, const Point2& b, double height, std::strin
 // A label in its box: the text on the box's baseline, an axis number as an index.
 std::string svg_label(const Label& label, double height, std::string_view cls) {
   std::string text = escape_markup(label.text.substr(0, 1));
-  if (label.text.size() > 1) {
+  if (label.text.size() > 1 && label.text[1] == '\'') {
+    text += "\u2032";  // R': the prime of print
+  } else if (label.text.size() > 1) {
     text += "<tspan class=\"index\" baseline-shift=\"sub\">" + escape_markup(label.text.substr(1)) +
             "</tspan>";
   }
@@ -258,8 +265,8 @@ std::string svg_point(const Point2& at, double height) {
 }  // namespace
 
 std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view id,
-                       std::uint64_t number, const Projection* turned) {
-  const Sketch s = make_sketch(p, e, kSvgStyle, turned);
+                       std::uint64_t number, const Projection* turned, bool mirror) {
+  const Sketch s = make_sketch(p, e, kSvgStyle, turned, mirror);
   const double H = kSvgStyle.height;
   const std::string arrow = "arrow-" + std::string(id);
   std::string svg =
@@ -290,7 +297,7 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
   }
   svg += svg_line(s.g_from, s.g_to, H, "g") + svg_label(s.g_label, H, "label");
   if (s.has_perpendicular) {
-    svg += svg_line(s.R, s.F, H, "h");
+    svg += svg_line(s.R, s.has_mirror ? s.mirror : s.F, H, "h");
     svg += "<polyline class=\"mark\" points=\"";
     for (const Point2& q : s.right_angle) {
       svg += two_decimals(q.x) + "," + two_decimals(H - q.y) + " ";
@@ -298,9 +305,11 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
     svg += "\"/>";
   }
   svg += svg_point(s.A, H) + svg_point(s.F, H) + svg_point(s.R, H);
+  if (s.has_mirror) svg += svg_point(s.mirror, H);
   for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) {
     svg += svg_label(*label, H, "label");
   }
+  if (s.has_mirror) svg += svg_label(s.mirror_label, H, "label");
   return svg + "</svg>";
 }
 

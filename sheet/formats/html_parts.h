@@ -24,8 +24,10 @@ std::string html(const Phrase& phrase);
 std::string step_math(const SolutionStep& step);
 
 // The sketch of `exercise` on `line` as an inline <svg>; `id` makes its marker ids unique.
+// `turned` and `mirror` as make_sketch takes them.
 std::string svg_sketch(const Parameters& line, const Exercise& exercise, std::string_view id,
-                       std::uint64_t number, const Projection* turned = nullptr);
+                       std::uint64_t number, const Projection* turned = nullptr,
+                       bool mirror = false);
 
 // The CSS of the sketch's SVG.
 extern const std::string_view kSketchStyle;

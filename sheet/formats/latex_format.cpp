@@ -216,8 +216,10 @@ constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
 
 // A label in its box: $A$, or $x_1$ for an axis.
 std::string tex_label(const Label& label) {
-  const std::string math =
-      label.text.size() > 1 ? label.text.substr(0, 1) + "_" + label.text.substr(1) : label.text;
+  // x1 is x_1; R' stays R'.
+  const std::string math = label.text.size() > 1 && label.text[1] != '\''
+                               ? label.text.substr(0, 1) + "_" + label.text.substr(1)
+                               : label.text;
   std::string tex = "\\put";
   append_coordinates(label.corner.x, label.corner.y, tex);
   tex += "{\\makebox(0,0)[bl]{$";
@@ -226,8 +228,8 @@ std::string tex_label(const Label& label) {
   return tex;
 }
 
-std::string tex_sketch(const Parameters& p, const Exercise& e) {
-  const Sketch s = make_sketch(p, e, kTexStyle);
+std::string tex_sketch(const Parameters& p, const Exercise& e, bool mirror) {
+  const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
   std::string tex = "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n";
   if (!s.caption.empty()) {
     tex += "\\put(" + two_decimals(s.caption_corner.x) + "," + two_decimals(s.caption_corner.y) +
@@ -242,15 +244,19 @@ std::string tex_sketch(const Parameters& p, const Exercise& e) {
   tex += "}\n\\linethickness{0.9pt}\n" + tex_straight(s.g_from, s.g_to) + "\n" +
          tex_label(s.g_label) + "\\thinlines\n";
   if (s.has_perpendicular) {
-    tex += tex_dashed(s.R, s.F) + tex_straight(s.right_angle[0], s.right_angle[1]) +
+    tex += tex_dashed(s.R, s.has_mirror ? s.mirror : s.F) +
+           tex_straight(s.right_angle[0], s.right_angle[1]) +
            tex_straight(s.right_angle[1], s.right_angle[2]) + "\n";
   }
-  for (const Point2& at : {s.A, s.F, s.R}) {
+  std::vector<Point2> points = {s.A, s.F, s.R};
+  if (s.has_mirror) points.push_back(s.mirror);
+  for (const Point2& at : points) {
     tex += "\\put";
     append_coordinates(at.x, at.y, tex);
     tex += "{\\circle*{3}}\n";
   }
   for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex += tex_label(*label);
+  if (s.has_mirror) tex += tex_label(s.mirror_label);
   return tex + "\\end{picture}\n";
 }
 
@@ -288,7 +294,7 @@ class LatexWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     out_ << "\n\\subsection*{" << escape_latex(exercise_heading(entry.number)) << "}\n";
     if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
-    out_ << latex(task(entry.exercise)) << "\n";
+    out_ << latex(task(entry.exercise, header_.mirror)) << "\n";
   }
   void begin_solutions(int group) override {
     if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
@@ -298,7 +304,8 @@ class LatexWriter final : public SheetWriter {
     out_ << "\n\\subsection*{" << escape_latex(solution_heading(entry.number)) << "}\n";
     if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
     out_ << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
-    const std::vector<SolutionStep> steps = solution_steps(entry.line, entry.solution);
+    const std::vector<SolutionStep> steps =
+        solution_steps(entry.line, entry.solution, header_.mirror);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) out_ << "\\text{" << escape_latex(step.caption) << ": } ";
@@ -311,9 +318,9 @@ class LatexWriter final : public SheetWriter {
       out_ << (i + 1 < steps.size() ? "\\\\\n" : "\n");
     }
     out_ << "\\end{align*}\n"
-         << latex(result(entry.exercise)) << "\n\\end{minipage}\\hfill\n"
+         << latex(result(entry.exercise, header_.mirror)) << "\n\\end{minipage}\\hfill\n"
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
-         << tex_sketch(entry.line, entry.exercise) << "\\end{minipage}\n";
+         << tex_sketch(entry.line, entry.exercise, header_.mirror) << "\\end{minipage}\n";
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
 

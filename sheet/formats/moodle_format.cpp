@@ -75,6 +75,18 @@ std::string distance_fields(const WorkedSolution& s) {
          escape_markup(" · √") + numerical_field(b, {{d2, kRootNotSimplified}});
 }
 
+// The three fields of R', each also knowing the typical mistakes of the mirror point.
+std::string mirror_fields(const Exercise& e, const WorkedSolution& s) {
+  const std::vector<MirrorMistake> mistakes = mirror_mistakes(e, s);
+  std::string fields = "<p>" + escape_markup("Spiegelpunkt R' = (");
+  for (int i = 1; i <= 3; ++i) {
+    std::vector<WrongAnswer> wrong;
+    for (const MirrorMistake& m : mistakes) wrong.push_back({m.mirror[i], m.hint});
+    fields += (i > 1 ? escape_markup(" | ") : std::string()) + numerical_field(s.mirror[i], wrong);
+  }
+  return fields + escape_markup(")") + "</p>";
+}
+
 class MoodleWriter final : public SheetWriter {
  public:
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
@@ -114,24 +126,24 @@ class MoodleWriter final : public SheetWriter {
         "<p>" +
         escape_markup(plain_text(line_sentence(entry.line), Minus::kAscii) + ": " +
                       plain_text(line_equation(entry.line), Minus::kAscii)) +
-        "</p><p>" + escape_markup(plain_text(task(e), Minus::kAscii)) + "</p><p>" +
+        "</p><p>" + escape_markup(plain_text(task(e, header_.mirror), Minus::kAscii)) + "</p><p>" +
         escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 1) + escape_markup(" | ") +
         foot_field(s, mistakes, 2) + escape_markup(" | ") + foot_field(s, mistakes, 3) +
         escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") + distance_fields(s) +
-        "</p><p>" +
+        "</p>" + (header_.mirror ? mirror_fields(e, s) : std::string()) + "<p>" +
         escape_markup(
             "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, "
             "etwa -3. Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa "
             "2 · √14 für √56; ist er ganzzahlig, dann ist b = 1.") +
         "</p>";
     std::string feedback = "<ol>";
-    for (const SolutionStep& step : solution_steps(entry.line, s)) {
+    for (const SolutionStep& step : solution_steps(entry.line, s, header_.mirror)) {
       feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
     }
     std::string approximately;
     append_fixed(std::sqrt(static_cast<double>(s.distance_squared)), 3, approximately);
     std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
-    feedback += "</ol><p>" + escape_markup(plain_text(result(e))) + "</p><p>" +
+    feedback += "</ol><p>" + escape_markup(plain_text(result(e, header_.mirror))) + "</p><p>" +
                 escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) + " ≈ " +
                               approximately) +
                 "</p>";

@@ -68,12 +68,13 @@ long long percent_of(double relative_error) {
 std::string count_text(const PoolSize& size) {
   if (!size.estimated) return std::to_string(size.exact);
   const ThreeDigits digits = three_digits(size.estimate);
-  return "etwa " + digits.mantissa +
+  return (size.at_most ? "weniger als " : "etwa ") + digits.mantissa +
          (digits.exponent > 0 ? " · 10^" + std::to_string(digits.exponent) : "");
 }
 
 std::string precision_text(const PoolSize& size) {
   if (!size.estimated) return {};
+  if (size.at_most) return "mit " + std::to_string(kConfidencePercent) + " % Wahrscheinlichkeit";
   return "mit " + std::to_string(kConfidencePercent) + " % Wahrscheinlichkeit auf " +
          std::to_string(percent_of(size.relative_error)) + " % genau";
 }

@@ -121,36 +121,46 @@ constexpr std::string_view kScript = R"js(
     const verdict = document.getElementById("urteil-" + n);
     const names = ["x\u2081", "x\u2082", "x\u2083"];
 
-    form.addEventListener("submit", function (event) {
-      event.preventDefault();
-      const entered = [];
-      let complete = true;
-      let footRight = true;
+    // The three fields of a point (ids prefix1-n .. prefix3-n) against its coordinates.
+    function checkPoint(prefix, expected, pointName) {
+      const result = {entered: [], complete: true, right: true};
       for (let i = 0; i < 3; ++i) {
-        const input = document.getElementById("f" + (i + 1) + "-" + n);
-        const note = document.getElementById("f" + (i + 1) + "-" + n + "-note");
+        const input = document.getElementById(prefix + (i + 1) + "-" + n);
+        const note = document.getElementById(prefix + (i + 1) + "-" + n + "-note");
         const value = number(input.value);
         input.classList.remove("right");
         if (input.value.trim() === "") {
           input.setAttribute("aria-invalid", "false");
-          mark(note, "note", "Bitte trage " + names[i] + " von F ein.");
-          complete = false;
+          mark(note, "note", "Bitte trage " + names[i] + " von " + pointName + " ein.");
+          result.complete = false;
         } else if (value === null) {
           input.setAttribute("aria-invalid", "true");
           mark(note, "note", "\u201e" + input.value + "\u201c kann ich nicht als Zahl lesen. " +
                "Schreibe zum Beispiel \u22123 oder 2,5.");
-          complete = false;
-        } else if (value === exercise.F[i]) {
+          result.complete = false;
+        } else if (value === expected[i]) {
           input.setAttribute("aria-invalid", "false");
           input.classList.add("right");
           mark(note, "right", names[i] + " ist richtig.");
         } else {
           input.setAttribute("aria-invalid", "true");
           mark(note, "wrong", names[i] + " ist falsch.");
-          footRight = false;
+          result.right = false;
         }
-        entered.push(value);
+        result.entered.push(value);
       }
+      return result;
+    }
+
+    form.addEventListener("submit", function (event) {
+      event.preventDefault();
+      const foot = checkPoint("f", exercise.F, "F");
+      const entered = foot.entered;
+      let complete = foot.complete;
+      const footRight = foot.right;
+      // The mirror point, where the exercise asks for it.
+      const mirror = exercise.Rs ? checkPoint("s", exercise.Rs, "R\u2032") : {right: true, complete: true, entered: []};
+      complete = complete && mirror.complete;
       const dInput = document.getElementById("d-" + n);
       const dNote = document.getElementById("d-" + n + "-note");
       const d = distance(dInput.value);
@@ -178,7 +188,9 @@ constexpr std::string_view kScript = R"js(
 
       verdict.textContent = "";
       const filled = entered.every(function (v) { return v !== null; });
-      if (complete) tell({art: "geprueft", aufgabe: n, richtig: footRight && distanceRight});
+      if (complete) {
+        tell({art: "geprueft", aufgabe: n, richtig: footRight && distanceRight && mirror.right});
+      }
       if (filled && !footRight) {
         const mistake = exercise.fehler.find(function (m) {
           return m.F.every(function (v, i) {
@@ -194,7 +206,21 @@ constexpr std::string_view kScript = R"js(
           hint.textContent = "Tipp: " + mistake.hinweis;
           verdict.appendChild(hint);
         }
-      } else if (complete && footRight && distanceRight) {
+      } else if (exercise.Rs && mirror.entered.every(function (v) { return v !== null; }) &&
+                 !mirror.right) {
+        const wrongMirror = exercise.spiegelfehler.find(function (m) {
+          return m.R.every(function (v, i) { return v === mirror.entered[i]; });
+        });
+        const line = document.createElement("span");
+        line.textContent = "R\u2032 stimmt noch nicht.";
+        verdict.appendChild(line);
+        if (wrongMirror) {
+          const hint = document.createElement("span");
+          hint.className = "hint";
+          hint.textContent = "Tipp: " + wrongMirror.hinweis;
+          verdict.appendChild(hint);
+        }
+      } else if (complete && footRight && distanceRight && mirror.right) {
         const done = document.createElement("span");
         done.className = "solved";
         done.textContent = "Alles richtig!";
@@ -204,7 +230,7 @@ constexpr std::string_view kScript = R"js(
         showProgress();
       } else if (!complete) {
         verdict.textContent = "Noch nicht alles ausgef\u00fcllt: sieh dir die Hinweise an den Feldern an.";
-      } else if (footRight) {
+      } else if (footRight && !distanceRight) {
         verdict.textContent = "F stimmt. Der Abstand noch nicht: d = |RF|, die L\u00e4nge von R \u2212 F.";
       }
     });
@@ -345,17 +371,11 @@ class PracticeWriter final : public SheetWriter {
       out_ << "<p>" << html(line_sentence(entry.line)) << ": "
            << inline_math(line_equation(entry.line)) << "</p>\n";
     }
-    out_ << "<p>" << html(task(e)) << "</p>\n<form id=\"form-" << n
-         << "\" novalidate>\n<fieldset><legend>Fußpunkt F</legend><div class=\"fields\">";
-    for (int i = 1; i <= 3; ++i) {
-      const std::string id = "f" + std::to_string(i) + "-" + n;
-      out_ << "<div class=\"field\"><label for=\"" << id << "\">x<sub>" << i
-           << "</sub> von F</label><input id=\"" << id
-           << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\""
-           << id << "-note\"><span class=\"mark\" id=\"" << id
-           << "-note\" aria-live=\"polite\"></span></div>";
-    }
-    out_ << "</div></fieldset>\n<div class=\"field\"><label for=\"d-" << n
+    out_ << "<p>" << html(task(e, header_.mirror)) << "</p>\n<form id=\"form-" << n
+         << "\" novalidate>\n";
+    point_fields("f", "F", "Fußpunkt F", n);
+    if (header_.mirror) point_fields("s", "R′", "Spiegelpunkt R′", n);
+    out_ << "<div class=\"field\"><label for=\"d-" << n
          << "\">Abstand d(R, g), als Dezimalzahl oder Wurzel</label><input class=\"distance\" "
             "id=\"d-"
          << n << "\" type=\"text\" autocomplete=\"off\" placeholder=\"z. B. 8,6 oder √74\" "
@@ -367,14 +387,17 @@ class PracticeWriter final : public SheetWriter {
          << "<button type=\"button\" id=\"weg-knopf-" << n << "\" aria-expanded=\"false\" "
          << "aria-controls=\"weg-" << n << "\">Lösungsweg zeigen</button>\n"
          << "<div class=\"way\" id=\"weg-" << n << "\" hidden>\n<ol>";
-    const std::vector<SolutionStep> steps = solution_steps(entry.line, entry.solution);
+    const std::vector<SolutionStep> steps =
+        solution_steps(entry.line, entry.solution, header_.mirror);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       out_ << "<li tabindex=\"-1\" hidden>" << step_math(steps[i]);
       // The sketch comes with the first step, the result with the last.
       if (i == 0) {
-        out_ << "<figure>" << svg_sketch(entry.line, e, "uebung-" + n, entry.number) << "</figure>";
+        out_ << "<figure>"
+             << svg_sketch(entry.line, e, "uebung-" + n, entry.number, nullptr, header_.mirror)
+             << "</figure>";
       }
-      if (i + 1 == steps.size()) out_ << "<p>" << html(result(e)) << "</p>";
+      if (i + 1 == steps.size()) out_ << "<p>" << html(result(e, header_.mirror)) << "</p>";
       out_ << "</li>";
     }
     out_ << "</ol>\n</div>\n</section>\n";
@@ -387,9 +410,24 @@ class PracticeWriter final : public SheetWriter {
                   "],\"ganz\":" + (m.whole ? "true" : "false") +
                   ",\"hinweis\":" + json_string(m.hint) + "}";
     }
+    std::string mirror;
+    if (header_.mirror) {
+      const Whole3& m = entry.solution.mirror;
+      mirror = ",\"Rs\":[" + decimal(m[1]) + "," + decimal(m[2]) + "," + decimal(m[3]) +
+               "],\"spiegelfehler\":[";
+      bool first = true;
+      for (const MirrorMistake& wrong : mirror_mistakes(e, entry.solution)) {
+        mirror += std::string(first ? "" : ",") + "{\"R\":[" + decimal(wrong.mirror[1]) + "," +
+                  decimal(wrong.mirror[2]) + "," + decimal(wrong.mirror[3]) +
+                  "],\"hinweis\":" + json_string(wrong.hint) + "}";
+        first = false;
+      }
+      mirror += "]";
+    }
     data_ += std::string(data_.empty() ? "" : ",\n") + "{\"F\":[" + whole_text(e.F[1]) + "," +
              whole_text(e.F[2]) + "," + whole_text(e.F[3]) + "],\"d2\":\"" +
-             decimal(entry.solution.distance_squared) + "\",\"fehler\":[" + mistakes + "]}";
+             decimal(entry.solution.distance_squared) + "\",\"fehler\":[" + mistakes + "]" +
+             mirror + "}";
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
@@ -398,6 +436,21 @@ class PracticeWriter final : public SheetWriter {
   }
 
  private:
+  // A fieldset of the three coordinates of a point, ids prefix1-n to prefix3-n.
+  void point_fields(std::string_view prefix, std::string_view name, std::string_view legend,
+                    const std::string& n) {
+    out_ << "<fieldset><legend>" << legend << "</legend><div class=\"fields\">";
+    for (int i = 1; i <= 3; ++i) {
+      const std::string id = std::string(prefix) + std::to_string(i) + "-" + n;
+      out_ << "<div class=\"field\"><label for=\"" << id << "\">x<sub>" << i << "</sub> von "
+           << name << "</label><input id=\"" << id
+           << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\""
+           << id << "-note\"><span class=\"mark\" id=\"" << id
+           << "-note\" aria-live=\"polite\"></span></div>";
+    }
+    out_ << "</div></fieldset>\n";
+  }
+
   std::string key_;
   std::string data_;
   std::uint64_t count_ = 0;

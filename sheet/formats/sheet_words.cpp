@@ -102,23 +102,35 @@ Phrase about(const SheetHeader& h) {
   return phrase;
 }
 
-Phrase task(const Exercise& e) {
-  return {words("Vom Punkt "),
-          math(point("R", exact_whole(e.R))),
-          words(" wird das Lot auf die Gerade "),
-          math(symbol("g")),
-          words(" gefällt. Berechne den Fußpunkt "),
-          math(symbol("F")),
-          words(" und den Abstand "),
-          math(distance()),
-          words(".")};
+Phrase task(const Exercise& e, bool mirror) {
+  Phrase phrase = {words("Vom Punkt "),
+                   math(point("R", exact_whole(e.R))),
+                   words(" wird das Lot auf die Gerade "),
+                   math(symbol("g")),
+                   words(" gefällt. Berechne den Fußpunkt "),
+                   math(symbol("F")),
+                   words(mirror ? ", den Abstand " : " und den Abstand "),
+                   math(distance())};
+  if (mirror) {
+    phrase.insert(phrase.end(),
+                  {words(" und den Spiegelpunkt "), math(symbol("R'")), words(" von "),
+                   math(symbol("R")), words(" an "), math(symbol("g"))});
+  }
+  phrase.push_back(words("."));
+  return phrase;
 }
 
-Phrase result(const Exercise& e) {
-  return {words("Fußpunkt "), math(point("F", exact_whole(e.F)))};
+Phrase result(const Exercise& e, bool mirror) {
+  Phrase phrase = {words("Fußpunkt "), math(point("F", exact_whole(e.F)))};
+  if (mirror) {
+    const Whole3 R = exact_whole(e.R), F = exact_whole(e.F);
+    phrase.insert(phrase.end(), {words(", Spiegelpunkt "), math(point("R'", Int128{2} * F - R))});
+  }
+  return phrase;
 }
 
-std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s) {
+std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s,
+                                         bool mirror) {
   // What every solution says alike: the steps' names, and the formulae before their numbers.
   struct Symbolic {
     Formula R_minus_A = difference(vector_name("R"), vector_name("A"));
@@ -131,6 +143,9 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
     Formula check = dot(difference(vector_name("R"), vector_name("F")), vector_name("w"));
     Formula d = distance();
     Formula RF = segment("RF");
+    Formula mirror = vector_name("R'");
+    Formula two_F_minus_R = difference(product(number(2), vector_name("F")), vector_name("R"));
+    Formula midpoint = quotient(sum(terms(vector_name("R"), vector_name("R'"))), number(2));
   };
   static const Symbolic k;
   const Whole3 w = exact_whole(p.w), A = exact_whole(p.A);
@@ -154,6 +169,15 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
   steps.push_back(
       {"Probe", &k.check, nullptr, terms(sum(products(s.R_minus_F, w)), number(s.check))});
   steps.push_back({"", &k.d, &k.RF, std::move(distance_terms)});
+  if (mirror) {
+    const Whole3 R = s.R_minus_F + s.F;
+    steps.push_back(
+        {"", &k.mirror, &k.two_F_minus_R,
+         terms(difference(product(number(2), column(s.F)), column(R)), column(s.mirror))});
+    steps.push_back(
+        {"Probe", &k.midpoint, nullptr,
+         terms(quotient(sum(terms(column(R), column(s.mirror))), number(2)), column(s.F))});
+  }
   return steps;
 }
 
@@ -185,6 +209,21 @@ std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exerc
       right = right && std::abs(m.F[i] - static_cast<double>(s.F[i])) < 0.05;
     }
     if (!right) mistakes.push_back(m);
+  }
+  return mistakes;
+}
+
+std::vector<MirrorMistake> mirror_mistakes(const Exercise& e, const WorkedSolution& s) {
+  const Whole3 R = exact_whole(e.R);
+  const MirrorMistake all[] = {
+      {Int128{2} * R - s.F,
+       "Das ist F an R gespiegelt; gespiegelt wird R an g: R' = 2 · F − R, also F + (F − R)."},
+      {s.F - R, "Das ist F − R, der Vektor von R nach F; gesucht ist der Punkt R' = F + (F − R)."},
+      {R + s.F, "R + F ist kein Punkt der Spiegelung: R' = F + (F − R) = 2 · F − R."},
+  };
+  std::vector<MirrorMistake> mistakes;
+  for (const MirrorMistake& m : all) {
+    if (!(m.mirror == s.mirror)) mistakes.push_back(m);
   }
   return mistakes;
 }

@@ -62,13 +62,15 @@ Phrase line_sentence(const Parameters& parameters);
 Formula line_equation(const Parameters& parameters);
 // The range, which exercises and how they were chosen, in words and numbers.
 Phrase about(const SheetHeader& header);
-// What the learner is asked.
-Phrase task(const Exercise& exercise);
-// "Fußpunkt F(..)".
-Phrase result(const Exercise& exercise);
+// What the learner is asked: F and d(R, g), and with `mirror` the mirror point R' of R at g.
+Phrase task(const Exercise& exercise, bool mirror = false);
+// "Fußpunkt F(..)", and "Spiegelpunkt R'(..)" with `mirror`.
+Phrase result(const Exercise& exercise, bool mirror = false);
 
+// The steps to F and d(R, g); with `mirror` two more: R' = 2 · F − R and the check that F is
+// the midpoint of R and R'.
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
-                                         const WorkedSolution& solution);
+                                         const WorkedSolution& solution, bool mirror = false);
 
 // A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
 // avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
@@ -82,6 +84,15 @@ struct TypicalMistake {
 // for w · w; a mistake that would give the right F is left out.
 std::vector<TypicalMistake> typical_mistakes(const Parameters& line, const Exercise& exercise,
                                              const WorkedSolution& solution);
+
+// A wrong mirror point R' that a typical mistake produces, with its hint: F reflected at R
+// (2 · R − F), F − R given for R', and R + F; one that would give the right R' is left out.
+struct MirrorMistake {
+  Whole3 mirror;
+  std::string_view hint;
+};
+std::vector<MirrorMistake> mirror_mistakes(const Exercise& exercise,
+                                           const WorkedSolution& solution);
 
 // How many characters a UTF-8 text shows (its code points): the length of an underline.
 std::size_t display_width(std::string_view utf8);

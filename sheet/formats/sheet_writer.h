@@ -35,6 +35,7 @@ inline constexpr int kConfidencePercent = 95;
 // How many exercises there are to choose from: counted, or estimated by drawing.
 struct PoolSize {
   bool estimated = false;
+  bool at_most = false;       // estimated, and none found: fewer than `estimate`
   std::uint64_t exact = 0;    // when counted
   double estimate = 0;        // when estimated,
   double relative_error = 0;  // within this fraction with kConfidencePercent % probability
@@ -52,6 +53,8 @@ struct SheetHeader {
   bool all_candidates = false;
   int groups = 1;  // versions of the sheet, Gruppe A, B, ...
   SheetPart part = SheetPart::kBoth;
+  bool mirror = false;          // each exercise asks for the mirror point R' as well
+  bool whole_distance = false;  // every exercise has a whole d(R, g)
 };
 
 // One exercise of a sheet with its number (from 1, in its group), its group (from 0), its line

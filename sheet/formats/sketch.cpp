@@ -229,7 +229,7 @@ Label place_line_label(Point2 from, Point2 to, Obstacles& obstacles, const Sketc
 }  // namespace
 
 Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle& style,
-                   const Projection* turned) {
+                   const Projection* turned, bool mirror) {
   Sketch sketch;
   sketch.style = style;
   const double W = style.width, H = style.height;
@@ -280,11 +280,14 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
     s_min -= grow;
     s_max += grow;
   }
+  // R' = F - (R - F): in the view, -h from F.
+  sketch.has_mirror = mirror && sketch.has_perpendicular;
   const Point2 scene[] = {{0, 0},
                           a_vector,
                           sketch.has_perpendicular ? h_vector : Point2{0, 0},
                           s_min * g_direction,
-                          s_max * g_direction};
+                          s_max * g_direction,
+                          sketch.has_mirror ? -1.0 * h_vector : Point2{0, 0}};
 
   sketch.caption = std::string(view.caption);
   if (!to_scale)
@@ -323,6 +326,7 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
   sketch.R = place(scene[2]);
   sketch.g_from = place(scene[3]);
   sketch.g_to = place(scene[4]);
+  sketch.mirror = place(scene[5]);
 
   // The mark at F, towards the longer part of g.
   if (sketch.has_perpendicular) {
@@ -372,6 +376,10 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
   // The scene's labels, F first: it has the most lines around it.
   Obstacles obstacles{
       {0, 0, W, H}, {cross_box}, {}, {sketch.A, sketch.F, sketch.R}, style.point_radius};
+  if (sketch.has_mirror) {
+    obstacles.points.push_back(sketch.mirror);
+    obstacles.segments.emplace_back(sketch.F, sketch.mirror);
+  }
   if (!sketch.caption.empty()) obstacles.blocked.push_back({0, H - caption_height, W, H});
   obstacles.segments.emplace_back(sketch.g_from, sketch.g_to);
   if (sketch.has_perpendicular) {
@@ -381,11 +389,15 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
   }
   std::vector<Point2> at_F = {g_direction, -1.0 * g_direction};
   if (sketch.has_perpendicular) at_F.push_back(h_vector);
+  if (sketch.has_mirror) at_F.push_back(-1.0 * h_vector);
   sketch.F_label = place_point_label("F", sketch.F, at_F, obstacles, style);
   sketch.A_label =
       place_point_label("A", sketch.A, {g_direction, -1.0 * g_direction}, obstacles, style);
   sketch.R_label = place_point_label(
       "R", sketch.R, {sketch.has_perpendicular ? -1.0 * h_vector : g_direction}, obstacles, style);
+  if (sketch.has_mirror) {
+    sketch.mirror_label = place_point_label("R'", sketch.mirror, {h_vector}, obstacles, style);
+  }
   sketch.g_label = place_line_label(sketch.g_from, sketch.g_to, obstacles, style);
   return sketch;
 }

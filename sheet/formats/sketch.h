@@ -56,14 +56,17 @@ struct Sketch {
   Label g_label;
   Point2 A, F, R;
   Label A_label, F_label, R_label;
+  bool has_mirror = false;  // the mirror point R' of R at g, drawn with h running through F to it
+  Point2 mirror;
+  Label mirror_label;
   bool has_perpendicular = false;     // false when R = F
   std::array<Point2, 3> right_angle;  // the mark at F: a point on g, the corner, a point on h
 };
 
 // Lays out the sketch of `exercise` on `line`; in the view `turned` where it is given (a sketch
-// a learner turns), with the caption "gedreht" unless it is the school's view, and else in the
-// first usual view that shows the right angle.
+// a learner turns), with the caption "gedreht", and else in the first usual view that shows the
+// right angle. With `mirror`, the mirror point R' of R as well, on the far side of g.
 Sketch make_sketch(const Parameters& line, const Exercise& exercise, const SketchStyle& style,
-                   const Projection* turned = nullptr);
+                   const Projection* turned = nullptr, bool mirror = false);
 
 }  // namespace aufgaben

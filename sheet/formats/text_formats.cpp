@@ -38,8 +38,8 @@ class TextWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     out_ << "\n"
          << exercise_heading(entry.number) << "\n"
-         << own_line_text(header_, entry.line, "  ") << "  " << plain_text(task(entry.exercise))
-         << "\n";
+         << own_line_text(header_, entry.line, "  ") << "  "
+         << plain_text(task(entry.exercise, header_.mirror)) << "\n";
   }
   void begin_solutions(int group) override {
     const std::string heading = solutions_heading(group, header_.groups);
@@ -50,7 +50,7 @@ class TextWriter final : public SheetWriter {
     out_ << "\n"
          << solution_heading(entry.number) << "\n"
          << own_line_text(header_, entry.line, "  ");
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
       out_ << "  " << plain_text(step) << "\n";
     }
   }
@@ -77,7 +77,7 @@ class MarkdownWriter final : public SheetWriter {
       out_ << plain_text(line_sentence(entry.line)) << ": `"
            << plain_text(line_equation(entry.line)) << "`\n\n";
     }
-    out_ << plain_text(task(entry.exercise)) << "\n";
+    out_ << plain_text(task(entry.exercise, header_.mirror)) << "\n";
   }
   void begin_solutions(int group) override {
     out_ << (group > 0 ? "\n---\n" : "") << "\n## " << solutions_heading(group, header_.groups)
@@ -85,7 +85,7 @@ class MarkdownWriter final : public SheetWriter {
   }
   void solution(const SheetEntry& entry) override {
     out_ << "\n### " << solution_heading(entry.number) << "\n\n";
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution)) {
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
       out_ << "- `" << plain_text(step) << "`\n";
     }
   }
@@ -111,6 +111,11 @@ class JsonWriter final : public SheetWriter {
          << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(entry.line.A)
          << ",\"w\":" << json_array(entry.line.w) << ",\"R\":" << json_array(e.R)
          << ",\"F\":" << json_array(e.F) << ",\"d2\":" << decimal(entry.solution.distance_squared);
+    if (header_.mirror) {
+      const Whole3& m = entry.solution.mirror;
+      out_ << ",\"R_strich\":[" << decimal(m[1]) << "," << decimal(m[2]) << "," << decimal(m[3])
+           << "]";
+    }
     // What the sheet was drawn from: counted, or estimated with its error.
     const PoolSize& pool = header_.available;
     if (pool.estimated) {
