@@ -77,15 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (trial.R && pool.count(*trial.R) == 0) __builtin_trap();
       }
     }
-    const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 7, seed);
-    if (sheet.empty() != pool.empty()) __builtin_trap();
+    // The sheet's pool, with whole distances or mirror points in the range where the bytes say:
+    // the distinct exercises that pass, by their definition.
+    const aufgaben::SheetPool sheet_pool{p, false, 1, bytes.ConsumeBool(), bytes.ConsumeBool()};
+    const aufgaben::WholeSetting s = aufgaben::whole_setting(p);
+    std::size_t passing = 0;
+    for (const auto& [R, e] : pool) {
+      passing += sheet_pool.passes(s, aufgaben::exact_whole(e.F), aufgaben::exact_whole(e.R));
+    }
+    const aufgaben::SheetSelection sheet(sheet_pool, 7, seed);
+    if (sheet.empty() != (passing == 0)) __builtin_trap();
     std::set<aufgaben::Point64> seen;
     for (std::size_t i = 0; i < sheet.size(); ++i) {
       const aufgaben::Exercise e = sheet.item(i).exercise;
       const auto R = aufgaben::whole_point(e.R);
       if (pool.count(R) == 0 || !(pool.at(R) == e) || !seen.insert(R).second) __builtin_trap();
+      if (!sheet_pool.passes(s, aufgaben::exact_whole(e.F), aufgaben::exact_whole(e.R))) {
+        __builtin_trap();
+      }
     }
-    if (seen.size() != std::min<std::size_t>(7, pool.size())) __builtin_trap();
+    if (seen.size() != std::min<std::size_t>(7, passing)) __builtin_trap();
     return 0;
   }
   const aufgaben::Parameters p = wide_setting(bytes);

@@ -36,7 +36,15 @@ settings=(
   "--aufpunkt=0,0,0 --richtung=2,1,1 --grenzen=-2,2 --anzahl 6 --seed 1"
   "--aufpunkt=1,1,1 --richtung=-4,-2,-2 --grenzen=-9,9 --anzahl 6 --seed 2"
   "--zufallsgeraden --anzahl 6 --gruppen 2 --seed 3"
+  "--spiegelpunkt --ganzer-abstand --aufpunkt=0,0,0 --richtung=2,1,2 --grenzen=-12,12 --anzahl 5 --seed 4"
 )
+
+# The mirror points of a sheet made with --spiegelpunkt, as feet() writes the foot points.
+mirrors() {
+  # shellcheck disable=SC2086
+  "$sheet_tool" $1 --format json |
+    sed -E 's/.*"R_strich":\[(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\].*/\1 | \2 | \3/; s/-/−/g'
+}
 
 # The foot points of a sheet, one "x | y | z" per exercise with the minus sign U+2212, from
 # its JSON form.
@@ -52,6 +60,12 @@ expect_feet() {
   while read -r foot; do
     grep -qF "$foot)" <<< "$(grep 'Fußpunkt' "$2")" || fail "$3 lacks Fußpunkt F($foot)"
   done < <(feet "$1")
+  # And each mirror point after "Spiegelpunkt" (R′ or R' as the form sets it).
+  if [[ "$1" == *--spiegelpunkt* ]]; then
+    while read -r foot; do
+      grep -qF "$foot)" <<< "$(grep 'Spiegelpunkt' "$2")" || fail "$3 lacks Spiegelpunkt ($foot)"
+    done < <(mirrors "$1")
+  fi
 }
 
 case $form in

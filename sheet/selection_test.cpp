@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "search/search_testing.h"
+#include "search/whole_distance.h"
 #include "sheet/formats/number_text.h"
 
 namespace aufgaben {
@@ -189,6 +191,141 @@ TEST(SheetSelection, EstimatesLieWithinTheirErrorAsOftenAsTheySay) {
     }
   }
   EXPECT_GE(within * 100, kConfidencePercent * estimates) << within << " of " << estimates;
+}
+
+// The filters of a pool by their definitions, computed here from the distinct exercises of the
+// search: a whole distance is a square |R - F|^2, a mirror point 2F - R in the range.
+bool whole_by_definition(const Exercise& e) {
+  long long d2 = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const auto d = static_cast<long long>(e.R[i] - e.F[i]);
+    d2 += d * d;
+  }
+  long long r = 0;
+  while (r * r < d2) ++r;
+  return r * r == d2;
+}
+bool mirror_by_definition(const Parameters& p, const Exercise& e) {
+  for (int i = 1; i <= 3; ++i) {
+    const double m = 2 * e.F[i] - e.R[i];
+    if (m < p.lower || m > p.upper) return false;
+  }
+  return true;
+}
+
+struct FilteredSetting {
+  Parameters parameters;
+  std::int32_t least_t;
+};
+const FilteredSetting kFilteredSettings[] = {
+    {make_parameters({0, 0, 0}, {2, 1, 2}, -6, 6), 1},     // w . w = 9: whole lengths
+    {make_parameters({1, 2, 0}, {1, -1, 0}, -5, 7), 1},    // w . w = 2 = 1 + 1
+    {make_parameters({0, 1, 2}, {3, 4, 0}, -8, 8), 2},     // w . w = 25, |t| >= 2
+    {make_parameters({4, 4, 1}, {1, -1, 0}, 1, 8), 1},     // one-sided
+    {make_parameters({1, 2, 3}, {-1, 5, 7}, -10, 10), 1},  // w . w = 75: no whole length
+    {make_parameters({0, 0, 0}, {1, 1, 1}, -6, 6), 1},     // w . w = 3: none
+};
+
+// Each filtered pool is exactly the distinct exercises that its definition keeps: listed whole,
+// and counted.
+TEST(FilteredPools, AreTheDistinctExercisesTheirDefinitionKeeps) {
+  int nonempty = 0;
+  for (const FilteredSetting& setting : kFilteredSettings) {
+    const Parameters& p = setting.parameters;
+    for (const auto& [whole, mirror] :
+         {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      std::set<Point> expected;
+      for (const auto& [R, e] : pool_of(p)) {
+        if (std::abs(e.t) < setting.least_t) continue;
+        if (whole && !whole_by_definition(e)) continue;
+        if (mirror && !mirror_by_definition(p, e)) continue;
+        expected.insert(R);
+      }
+      const SheetPool pool{p, false, setting.least_t, whole, mirror};
+      const SheetSelection all(pool, 1000000, 5);
+      std::set<Point> drawn;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        const Exercise e = all.item(i).exercise;
+        EXPECT_TRUE(is_exact_exercise(p, e)) << p << ": " << e;
+        drawn.insert(whole_point(e.R));
+      }
+      EXPECT_EQ(drawn, expected) << p << " whole " << whole << " mirror " << mirror;
+      EXPECT_EQ(all.empty(), expected.empty()) << p;
+      const PoolSize count = count_exercises(pool, 0.01, 1 << 16);
+      EXPECT_FALSE(count.estimated);
+      EXPECT_EQ(count.exact, expected.size()) << p;
+      nonempty += !expected.empty();
+    }
+  }
+  EXPECT_GE(nonempty, 8);
+}
+
+// The draws of a filtered pool: the sampler's uniform draws, kept where they pass, are uniform
+// over the pool, by a chi-square test.
+TEST(FilteredPools, DrawsUniformly) {
+  for (const FilteredSetting& setting : {kFilteredSettings[0], kFilteredSettings[2]}) {
+    for (const auto& [whole, mirror] : {std::pair{true, false}, std::pair{false, true}}) {
+      const Parameters& p = setting.parameters;
+      const SheetPool pool{p, false, setting.least_t, whole, mirror};
+      const WholeSetting s = whole_setting(p);
+      std::map<Point, int> drawn;
+      for (const auto& [R, e] : pool_of(p)) {
+        if (std::abs(e.t) >= setting.least_t &&
+            pool.passes(s, exact_whole(e.F), exact_whole(e.R))) {
+          drawn[R] = 0;
+        }
+      }
+      ASSERT_GT(drawn.size(), 5u) << p;
+      const ExerciseSampler sampler(p, setting.least_t);
+      std::mt19937_64 engine(17);
+      const int per = 200;
+      for (std::uint64_t hits = 0, trials = 0; hits < per * drawn.size(); ++trials) {
+        ASSERT_LT(trials, 10'000'000u) << "too few hits: " << p;
+        const ExerciseSampler::Trial t = sampler.trial(engine);
+        if (!t.R) continue;
+        const Whole3 R = convert<Int128>(*t.R);
+        const Whole3 F = s.foot_point(t.candidate->t);
+        if (!pool.passes(s, F, R)) continue;
+        ASSERT_EQ(drawn.count(*t.R), 1u);
+        ++drawn[*t.R];
+        ++hits;
+      }
+      double chi_square = 0;
+      for (const auto& [R, count] : drawn)
+        chi_square += (count - per) * (count - per) / double(per);
+      const double f = static_cast<double>(drawn.size() - 1);
+      EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << p << " whole " << whole;
+    }
+  }
+}
+
+// On wide settings every drawn exercise is exact and passes its filters.
+TEST(FilteredPools, WideSettingsDrawExactExercisesThatPass) {
+  const Parameters wide[] = {
+      make_parameters({0, 0, 0}, {2, 1, 2}, -100000, 100000),
+      make_parameters({1, 2, 3}, {-1, 5, 7}, -1000000, 1000000),
+      make_parameters({500000, 500000, 500000}, {3, 2, -1}, 1, 1000000),  // one-sided
+      make_parameters({1, 2, 3}, {-1, 5, 7}, -2147483648, 2147483647)};
+  for (const Parameters& p : wide) {
+    for (const auto& [whole, mirror] : {std::pair{true, false}, std::pair{false, true}}) {
+      // Whole distances are rare in wide ranges (about one direction in the side of the box has
+      // a whole length): only where they are drawn in a moment.
+      if (whole && (!has_whole_length_directions(whole_setting(p).w) || p.upper > 100000)) {
+        continue;
+      }
+      const SheetSelection sheet(SheetPool{p, false, 1, whole, mirror}, 10, 3);
+      EXPECT_EQ(sheet.size(), 10u) << p;
+      std::set<Point> seen;
+      for (std::size_t i = 0; i < sheet.size(); ++i) {
+        const Exercise e = sheet.item(i).exercise;
+        EXPECT_TRUE(is_exact_exercise(p, e)) << p << ": " << e;
+        EXPECT_TRUE(!whole || whole_by_definition(e)) << e;
+        EXPECT_TRUE(!mirror || mirror_by_definition(p, e)) << e;
+        seen.insert(whole_point(e.R));
+      }
+      EXPECT_EQ(seen.size(), sheet.size());
+    }
+  }
 }
 
 }  // namespace

@@ -492,5 +492,85 @@ TEST(Limits, LinesOfTheirOwnAreFoundHoweverTheBoundIsSet) {
             "1 (der Bereich ist zu schmal für einen Schritt |t| ≥ 5)\n");
 }
 
+// Whole distances: refused at once where the line has no direction of whole length, on any
+// range; elsewhere every worked solution ends with a whole d, in each form.
+TEST(WholeDistance, ALineWithoutWholeLengthsIsRefusedAtOnceWithTheReason) {
+  const std::string reason =
+      "aufgabenblatt: mit w = (−1 | 5 | 7) hat kein Lot eine ganzzahlige Länge, in keinem "
+      "Bereich: w · w = 75 ist keine Summe zweier Quadratzahlen, und nur dann gibt es senkrecht "
+      "zu w Richtungen mit ganzzahliger Länge\n";
+  for (const char* range : {"--grenzen=-10,10", "--grenzen=-2147483648,2147483647"}) {
+    const Result r = run({"--ganzer-abstand", "--anzahl=5", range});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, reason);
+    EXPECT_EQ(run({"--ganzer-abstand", "--zaehlen", range}).out, "0\n");
+  }
+  EXPECT_EQ(run({"--ganzer-abstand", "--richtung=2,1,1", "--anzahl=1"}).status, 3);
+}
+
+TEST(WholeDistance, EverySolutionEndsWithAWholeDistance) {
+  const std::vector<std::string_view> sheets[] = {
+      {"--ganzer-abstand", "--aufpunkt=0,0,0", "--richtung=2,1,2", "--anzahl=8", "--seed=3"},
+      {"--ganzer-abstand", "--zufallsgeraden", "--anzahl=8", "--seed=4", "--grenzen=-20,20"},
+  };
+  for (const auto& sheet : sheets) {
+    std::vector<std::string_view> text = sheet;
+    const Result r = run(text);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // "d(R, g) = |RF| = √(..) = √81 = 9": the last term a whole number.
+    const std::regex last(R"(d\(R, g\) = \|RF\| = .* = (\S+)\n)");
+    int found = 0;
+    for (auto m = std::sregex_iterator(r.out.begin(), r.out.end(), last);
+         m != std::sregex_iterator(); ++m, ++found) {
+      EXPECT_EQ((*m)[1].str().find("√"), std::string::npos) << (*m)[0];
+    }
+    EXPECT_EQ(found, 8);
+    // JSON: d2 a square; LaTeX and HTML end the step with the same whole number.
+    text.push_back("--format=json");
+    for (const JsonLine& f : json_lines(run(text).out)) {
+      const long long d2 = f.at("d2")[0];
+      const auto root = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(d2))));
+      EXPECT_EQ(root * root, d2);
+    }
+    text.back() = "--format=latex";
+    EXPECT_EQ(run(text).out.find("\\sqrt{2}"), std::string::npos);
+  }
+}
+
+// The mirror point: every exercise's R' = 2F - R lies in the range, JSON carries it, and the
+// solutions work it out and check that F is the midpoint.
+TEST(MirrorPoint, EveryExerciseKeepsItsMirrorPointInTheRange) {
+  for (const char* range : {"--grenzen=-10,10", "--grenzen=-2147483648,2147483647"}) {
+    const Result r = run({"--spiegelpunkt", "--anzahl=12", "--seed=5", range, "--format=json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<JsonLine> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 12u);
+    for (const JsonLine& f : lines) {
+      for (int i = 0; i < 3; ++i) {
+        const long long mirror = f.at("R_strich")[static_cast<std::size_t>(i)];
+        EXPECT_EQ(mirror, 2 * f.at("F")[static_cast<std::size_t>(i)] -
+                              f.at("R")[static_cast<std::size_t>(i)]);
+        EXPECT_GE(mirror, std::string_view(range) == "--grenzen=-10,10" ? -10 : INT32_MIN);
+        EXPECT_LE(mirror, std::string_view(range) == "--grenzen=-10,10" ? 10 : INT32_MAX);
+      }
+    }
+  }
+  const Result text = run({"--spiegelpunkt", "--anzahl=3", "--seed=5"});
+  EXPECT_EQ(occurrences(text.out, "und den Spiegelpunkt R' von R an g."), 3);
+  EXPECT_EQ(occurrences(text.out, "  R' = 2 · F − R = 2 · ("), 3);
+  EXPECT_EQ(occurrences(text.out, "  Probe: (R + R') / 2 = (("), 3);
+  // One-sided ranges often leave nothing: said so.
+  const Result none = run({"--spiegelpunkt", "--aufpunkt=5,-7,10", "--richtung=3,2,-1",
+                           "--grenzen=1,1000", "--anzahl=3"});
+  EXPECT_EQ(none.status, 3);
+  EXPECT_NE(none.err.find("dessen Spiegelpunkt im Bereich liegt"), std::string::npos) << none.err;
+  // Moodle asks R' in three fields that know the typical mistakes.
+  const Result quiz = run({"--spiegelpunkt", "--anzahl=2", "--seed=5", "--format=moodle"});
+  EXPECT_EQ(occurrences(quiz.out, "Spiegelpunkt R&amp;#39; = ("), 2);
+  // (A coordinate where a mistake gives the right value, or another mistake's, knows it once.)
+  EXPECT_GE(occurrences(quiz.out, "Das ist F an R gespiegelt"), 2 * 2);
+}
+
 }  // namespace
 }  // namespace aufgaben

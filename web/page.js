@@ -21,6 +21,8 @@
     "--seed": ["Seed"],
     "--titel": ["Überschrift"],
     "--teil": ["Teil des Blatts"],
+    "--ganzer-abstand": ["Nur Aufgaben mit ganzzahligem Abstand d(R, g)"],
+    "--spiegelpunkt": ["Auch den Spiegelpunkt R′ von R an g fragen"],
   };
   // Not fields: the form of a download is chosen by its button; help, version and the count
   // are the command line's.

@@ -96,6 +96,8 @@ function blank() {
   }
   values[id("--zufallsgeraden")] = false;
   values[id("--alle")] = false;
+  values[id("--ganzer-abstand")] = false;
+  values[id("--spiegelpunkt")] = false;
   values[id("--teil")] = "";
   return values;
 }
@@ -124,6 +126,12 @@ try {
     { name: "|t| at least 2", values: { [id("--t-mindestens")]: "2", [id("--grenzen", 1)]: "-30",
                                         [id("--grenzen", 2)]: "30", [id("--anzahl")]: "5",
                                         [id("--seed")]: "3", [id("--teil")]: "loesungen" } },
+    { name: "whole distances and the mirror point",
+      values: { [id("--ganzer-abstand")]: true, [id("--spiegelpunkt")]: true,
+                [id("--aufpunkt", 1)]: "0", [id("--aufpunkt", 2)]: "0", [id("--aufpunkt", 3)]: "0",
+                [id("--richtung", 1)]: "2", [id("--richtung", 2)]: "1", [id("--richtung", 3)]: "2",
+                [id("--grenzen", 1)]: "-12", [id("--grenzen", 2)]: "12", [id("--anzahl")]: "4",
+                [id("--seed")]: "8" } },
     { name: "the full 32-bit range", values: { [id("--grenzen", 1)]: "-2147483648",
                                                [id("--grenzen", 2)]: "2147483647",
                                                [id("--anzahl")]: "3", [id("--seed")]: "4" } },

@@ -147,6 +147,30 @@ try {
   check(width <= 360, `the page fits a phone's width (${width} px)`);
 
   check(outside.length === 0, `no request leaves the page (${outside.join(", ")})`);
+  // With the mirror point: R' asked in three more fields, F reflected at R answered with its
+  // hint, and the exercise right only with R' right.
+  const mirrorOptions = ["--spiegelpunkt", "--anzahl", "2", "--seed", "5"];
+  const mirrorLines = execFileSync(tool, [...mirrorOptions, "--format", "json"], { encoding: "utf8" })
+    .trim().split("\n").map((line) => JSON.parse(line));
+  const mirrorFile = join(work, "spiegel.html");
+  writeFileSync(mirrorFile, execFileSync(tool, [...mirrorOptions, "--format", "uebung"]));
+  await page.goto(`file://${mirrorFile}`);
+  const m = mirrorLines[0];
+  const typeMirror = async (point) => {
+    for (let i = 0; i < 3; ++i) {
+      await page.$eval(`#s${i + 1}-1`, (el) => { el.value = ""; });
+      await page.type(`#s${i + 1}-1`, String(point[i]));
+    }
+  };
+  await typeMirror(m.R.map((r, i) => 2 * r - m.F[i]));
+  await answer(1, m.F.map(minus), `√${m.d2}`);
+  const mirrorVerdict = await text("#urteil-1");
+  check(mirrorVerdict.includes("R\u2032 stimmt noch nicht") && mirrorVerdict.includes("an R gespiegelt"),
+        "F reflected at R for R' gets its hint");
+  await typeMirror(m.R_strich.map(minus));
+  await answer(1, m.F.map(minus), `√${m.d2}`);
+  check((await text("#urteil-1")).includes("Alles richtig"), "with R' right the exercise is right");
+
   check(errors.length === 0, `no script error (${errors.join("; ")})`);
 } finally {
   await browser.close();

@@ -53,6 +53,33 @@ TEST(SheetWords, WorkedSolutionsStepByStep) {
             }));
 }
 
+// With the mirror point: two more steps, R' = 2 · F − R and the check that F is the midpoint.
+TEST(SheetWords, TheMirrorPointStepByStep) {
+  const Parameters built_in;
+  Exercise e;
+  e.R = Vector3(10, 0, -5);
+  e.F = Vector3(2, -3, -4);
+  std::vector<std::string> lines;
+  for (const SolutionStep& step :
+       solution_steps(built_in, work_out(whole_setting(built_in), exact_whole(e.R)), true)) {
+    lines.push_back(plain_text(step));
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[7], "R' = 2 · F − R = 2 · (2 | −3 | −4) − (10 | 0 | −5) = (−6 | −6 | −3)");
+  EXPECT_EQ(lines[8], "Probe: (R + R') / 2 = ((10 | 0 | −5) + (−6 | −6 | −3)) / 2 = (2 | −3 | −4)");
+  EXPECT_EQ(plain_text(task(e, true)),
+            "Vom Punkt R(10 | 0 | −5) wird das Lot auf die Gerade g gefällt. Berechne den "
+            "Fußpunkt F, den Abstand d(R, g) und den Spiegelpunkt R' von R an g.");
+  EXPECT_EQ(plain_text(result(e, true)), "Fußpunkt F(2 | −3 | −4), Spiegelpunkt R'(−6 | −6 | −3)");
+  // The typical mistakes of R': F reflected at R, F − R, and R + F.
+  const std::vector<MirrorMistake> mistakes =
+      mirror_mistakes(e, work_out(whole_setting(built_in), exact_whole(e.R)));
+  ASSERT_EQ(mistakes.size(), 3u);
+  EXPECT_EQ(mistakes[0].mirror, (Whole3{18, 3, -6}));
+  EXPECT_EQ(mistakes[1].mirror, (Whole3{-8, -3, 1}));
+  EXPECT_EQ(mistakes[2].mirror, (Whole3{12, -3, -9}));
+}
+
 TEST(SheetWords, SentencesInGerman) {
   const Parameters p;
   Exercise e;
