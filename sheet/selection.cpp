@@ -82,6 +82,20 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
                       : 0);
 }
 
+// Keeps the first `size` places of a Fisher-Yates shuffle of `all`: a uniform draw in random
+// order. False, and nothing kept, where that is more than a sheet holds.
+template <typename T>
+bool keep_shuffled(std::vector<T>& all, std::uint64_t size, std::mt19937_64& engine) {
+  const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
+  if (take > kMostExercises) return false;
+  for (std::size_t i = 0; i < take; ++i) {
+    std::swap(all[i], all[i + uniform_below(engine, all.size() - i)]);
+  }
+  all.resize(take);
+  all.shrink_to_fit();
+  return true;
+}
+
 }  // namespace
 
 bool SheetPool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
@@ -492,17 +506,8 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
   available_ = PoolSize{};
   available_.exact = all.size();
   empty_ = all.empty();
-  const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
-  if (take > kMostExercises) {
-    too_large_ = true;
-    return;
-  }
-  for (std::size_t i = 0; i < take; ++i) {
-    std::swap(all[i], all[i + uniform_below(engine, all.size() - i)]);
-  }
-  all.resize(take);
-  all.shrink_to_fit();
-  candidates_ = std::move(all);
+  too_large_ = !keep_shuffled(all, size, engine);
+  if (!too_large_) candidates_ = std::move(all);
 }
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
@@ -518,18 +523,8 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();
-  // The first `size` places of a Fisher-Yates shuffle: a uniform draw in random order.
-  const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, pool.size()));
-  if (take > kMostExercises) {
-    too_large_ = true;
-    return;
-  }
-  for (std::size_t i = 0; i < take; ++i) {
-    std::swap(pool[i], pool[i + uniform_below(engine, pool.size() - i)]);
-  }
-  pool.resize(take);
-  pool.shrink_to_fit();
-  drawn_points_ = std::move(pool);
+  too_large_ = !keep_shuffled(pool, size, engine);
+  if (!too_large_) drawn_points_ = std::move(pool);
 }
 
 }  // namespace aufgaben

@@ -152,6 +152,19 @@ constexpr std::string_view kScript = R"js(
       return result;
     }
 
+    // The verdict that a point is not right yet, with the hint of the mistake it looks like.
+    function notYet(text, mistake) {
+      const line = document.createElement("span");
+      line.textContent = text;
+      verdict.appendChild(line);
+      if (mistake) {
+        const hint = document.createElement("span");
+        hint.className = "hint";
+        hint.textContent = "Tipp: " + mistake.hinweis;
+        verdict.appendChild(hint);
+      }
+    }
+
     form.addEventListener("submit", function (event) {
       event.preventDefault();
       const foot = checkPoint("f", exercise.F, "F");
@@ -197,29 +210,13 @@ constexpr std::string_view kScript = R"js(
             return m.ganz ? v === entered[i] : Math.abs(v - entered[i]) <= 0.05;
           });
         });
-        const line = document.createElement("span");
-        line.textContent = "F stimmt noch nicht.";
-        verdict.appendChild(line);
-        if (mistake) {
-          const hint = document.createElement("span");
-          hint.className = "hint";
-          hint.textContent = "Tipp: " + mistake.hinweis;
-          verdict.appendChild(hint);
-        }
+        notYet("F stimmt noch nicht.", mistake);
       } else if (exercise.Rs && mirror.entered.every(function (v) { return v !== null; }) &&
                  !mirror.right) {
         const wrongMirror = exercise.spiegelfehler.find(function (m) {
           return m.R.every(function (v, i) { return v === mirror.entered[i]; });
         });
-        const line = document.createElement("span");
-        line.textContent = "R\u2032 stimmt noch nicht.";
-        verdict.appendChild(line);
-        if (wrongMirror) {
-          const hint = document.createElement("span");
-          hint.className = "hint";
-          hint.textContent = "Tipp: " + wrongMirror.hinweis;
-          verdict.appendChild(hint);
-        }
+        notYet("R\u2032 stimmt noch nicht.", wrongMirror);
       } else if (complete && footRight && distanceRight && mirror.right) {
         const done = document.createElement("span");
         done.className = "solved";

@@ -83,7 +83,13 @@ Phrase about(const SheetHeader& h) {
   } else {
     available = {math(number(static_cast<Int128>(h.available.exact)))};
   }
-  const std::string kind = h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben";
+  // What the pool's filters keep, in words.
+  const std::string kind =
+      std::string(h.all_candidates ? " Kandidaten" : " verschiedenen Aufgaben") +
+      (h.whole_distance ? " mit ganzzahligem Abstand" : "") +
+      (h.mirror ? (h.whole_distance ? " und einem Spiegelpunkt im Bereich"
+                                    : " mit einem Spiegelpunkt im Bereich")
+                : "");
   if (h.seed) {
     phrase.insert(phrase.end(), {words("Das Blatt enthält "),
                                  math(number(static_cast<Int128>(h.exercises))), words(" von ")});
