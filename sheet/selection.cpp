@@ -1,6 +1,7 @@
 #include "sheet/selection.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <set>
 #include <unordered_set>
@@ -30,6 +31,14 @@ struct Tally {
   std::uint64_t unfiltered = 0;  // trials that landed on the first candidate of any R
 };
 
+// Whether candidate `c` of the sampler passes the pool's filters.
+bool passes_filters(const SheetPool& pool, const WholeSetting& s,
+                    const ExerciseSampler::Candidate& c) {
+  if (!pool.filtered()) return true;
+  const Whole3 F = s.foot_point(c.t);
+  return pool.passes(s, F, F + Int128{c.k} * convert<Int128>(c.u));
+}
+
 // Counts one trial of the sampler on `pool`: whether its candidate and its R pass the filters.
 // Returns the point R of an exercise of the pool, or nothing.
 std::optional<Point64> count_trial(const SheetPool& pool, const WholeSetting& s,
@@ -37,10 +46,7 @@ std::optional<Point64> count_trial(const SheetPool& pool, const WholeSetting& s,
   ++tally.trials;
   if (!trial.candidate) return std::nullopt;
   tally.unfiltered += trial.R.has_value();
-  const ExerciseSampler::Candidate& c = *trial.candidate;
-  const Whole3 F = s.foot_point(c.t);
-  const Whole3 R = F + Int128{c.k} * convert<Int128>(c.u);
-  if (!pool.passes(s, F, R)) return std::nullopt;
+  if (!passes_filters(pool, s, *trial.candidate)) return std::nullopt;
   ++tally.candidates;
   if (!trial.R) return std::nullopt;
   ++tally.exercises;
@@ -66,6 +72,30 @@ PoolSize estimate(Int128 proposal, std::uint64_t hits, const Tally& tally, doubl
 Int128 zero_directions(const Parameters& p, Int128 t_values) {
   if (p.lower > 0 || p.upper < 0) return 0;
   return t_values * (Int128{p.upper} - p.lower);
+}
+
+// What a draw does once it has made kSheetTrials trials of `proposal` tuples, `hits` of them in
+// the pool (`available` becomes their estimate): draw on, refuse a sheet beyond the largest from
+// a pool that is surely larger still, or list the pool where it holds not much more than the
+// sheet asks for, rather than wait for the last few to turn up. Listing takes as long as the
+// search has candidates: for a filtered pool, only where those are few.
+enum class AfterSheetTrials { kDrawOn, kTooLarge, kList };
+
+AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, std::uint64_t hits,
+                                    const Tally& tally, std::uint64_t size, PoolSize& available) {
+  assert(tally.trials == kSheetTrials);
+  available = estimate(proposal, hits, tally);
+  if (size > kMostExercises &&
+      available.estimate * (1 - available.relative_error) > kMostExercises) {
+    return AfterSheetTrials::kTooLarge;
+  }
+  const double candidates = static_cast<double>(proposal) * static_cast<double>(tally.unfiltered) /
+                            static_cast<double>(tally.trials);
+  const bool listable = !pool.filtered() || candidates <= static_cast<double>(kCountCandidates);
+  if (listable && (hits == 0 || available.estimate < 2 * static_cast<double>(size))) {
+    return AfterSheetTrials::kList;
+  }
+  return AfterSheetTrials::kDrawOn;
 }
 
 // The zero directions are counted, not listed: there may be billions of them.
@@ -203,10 +233,9 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
   // (U - L) / least_t: the larger directions are left out, as lines without an exercise.
   const std::int64_t reach = std::min<std::int64_t>(direction_bound, (U - L) / pool.least_t);
   selection.direction_reach_ = reach;
-  // A range where no line has an exercise would draw forever: give up after this many lines
+  // A range where no line has an exercise would draw forever: give up after kFutileLines lines
   // in a row without one. Lines whose foot points all leave the range are told apart at once,
   // and of those a thousand times as many are drawn.
-  constexpr int kFutileLines = 2000;
   constexpr int kFutileFootPoints = 1000 * kFutileLines;
   int futile = 0, futile_feet = 0;
   while (selection.drawn_points_.size() < size && reach >= 1) {
@@ -322,27 +351,12 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
       break;
     }
     if (tally.trials == kSheetTrials) {
-      // Not much more than the sheet asks for: list the pool instead of waiting for the last
-      // few to turn up.
-      available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
-      // A sheet beyond the largest, from a pool that is surely larger still.
-      if (size > kMostExercises &&
-          available_.estimate * (1 - available_.relative_error) > kMostExercises) {
-        too_large_ = true;
+      const AfterSheetTrials next = after_sheet_trials(pool_, sampler.proposal_size(),
+                                                       tally.exercises, tally, size, available_);
+      if (next != AfterSheetTrials::kDrawOn) {
         drawn_points_.clear();
-        return;
-      }
-      // Listing takes as long as the search's candidates: for a filtered pool, only where
-      // those are few.
-      const double candidates = static_cast<double>(sampler.proposal_size()) *
-                                static_cast<double>(tally.unfiltered) /
-                                static_cast<double>(tally.trials);
-      const bool listable = !pool_.filtered() || tally.unfiltered == 0 ||
-                            candidates <= static_cast<double>(kCountCandidates);
-      if (listable &&
-          (tally.exercises == 0 || available_.estimate < 2 * static_cast<double>(size))) {
-        drawn_points_.clear();
-        draw_from_list(size, engine);
+        too_large_ = next == AfterSheetTrials::kTooLarge;
+        if (!too_large_) draw_from_list(size, engine);
         return;
       }
     }
@@ -450,23 +464,12 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
       break;
     }
     if (tally.trials == kSheetTrials) {
-      const Tally& t = tally;
-      available_ = estimate(Z + zero, t.candidates, t);
-      if (size > kMostExercises &&
-          available_.estimate * (1 - available_.relative_error) > kMostExercises) {
-        too_large_ = true;
+      const AfterSheetTrials next =
+          after_sheet_trials(pool_, Z + zero, tally.candidates, tally, size, available_);
+      if (next != AfterSheetTrials::kDrawOn) {
         candidates_.clear();
-        return;
-      }
-      // Listing takes as long as the search's candidates: for a filtered pool, only where
-      // those are few.
-      const double all = static_cast<double>(Z + zero) * static_cast<double>(t.unfiltered) /
-                         static_cast<double>(t.trials);
-      const bool listable = !pool_.filtered() || all <= static_cast<double>(kCountCandidates);
-      if (listable && (t.candidates == 0 || available_.estimate < 2 * static_cast<double>(size))) {
-        // Not much more than the sheet asks for, or few in a large proposal: list them.
-        candidates_.clear();
-        draw_candidates_from_list(size, engine);
+        too_large_ = next == AfterSheetTrials::kTooLarge;
+        if (!too_large_) draw_candidates_from_list(size, engine);
         return;
       }
     }
@@ -478,8 +481,7 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
       if (!trial.candidate) continue;
       const ExerciseSampler::Candidate& c = *trial.candidate;
       ++tally.unfiltered;
-      const Whole3 F = setting.foot_point(c.t);
-      if (!pool_.passes(setting, F, F + Int128{c.k} * convert<Int128>(c.u))) continue;
+      if (!passes_filters(pool_, setting, c)) continue;
       drawn = {static_cast<std::int32_t>(c.t), convert<std::int32_t>(c.u),
                static_cast<std::int32_t>(c.k)};
     } else {

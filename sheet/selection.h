@@ -72,6 +72,8 @@ inline constexpr std::uint64_t kMostExercises = 5'000'000;
 // The draws a filtered pool may take (some seconds); beyond, the sheet says that it is short.
 inline constexpr std::uint64_t kRareTrials = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMostOwnLines = 10'000;
+// Lines of their own drawn in a row without an exercise before the draw gives up.
+inline constexpr int kFutileLines = 2000;
 
 // One exercise of a drawn sheet, with the line it belongs to.
 struct SheetItem {

@@ -200,7 +200,8 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
       err << " (der Bereich ist zu schmal für einen Schritt |t| ≥ " << options.least_t << ")\n";
     } else {
       err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
-          << ", bis 2000 Geraden nacheinander ohne Aufgabe; ein größerer Bereich oder eine "
+          << ", bis " << kFutileLines
+          << " Geraden nacheinander ohne Aufgabe; ein größerer Bereich oder eine "
              "kleinere --richtungsgrenze hilft)\n";
     }
     return kNoExercise;
