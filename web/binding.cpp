@@ -53,19 +53,6 @@ std::string check(const val& arguments) {
   return aufgaben::parse_sheet_options(views_of(owned)).error;
 }
 
-std::string json_text(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
-
 // Every option as JSON, in the order of the help: name, grammar, value, help, least, most.
 std::string options() {
   constexpr std::string_view kGrammars[] = {"flag", "whole", "two_wholes", "three_wholes",
@@ -73,9 +60,10 @@ std::string options() {
   std::string json = "[";
   for (const aufgaben::OptionRow& row : aufgaben::sheet_option_rows()) {
     if (json.size() > 1) json += ",";
-    json += "{\"name\":" + json_text(row.name) +
-            ",\"grammar\":" + json_text(kGrammars[static_cast<int>(row.grammar)]) +
-            ",\"value\":" + json_text(row.value) + ",\"help\":" + json_text(row.help) +
+    json += "{\"name\":" + aufgaben::json_string(row.name) +
+            ",\"grammar\":" + aufgaben::json_string(kGrammars[static_cast<int>(row.grammar)]) +
+            ",\"value\":" + aufgaben::json_string(row.value) +
+            ",\"help\":" + aufgaben::json_string(row.help) +
             ",\"least\":" + std::to_string(row.least) + ",\"most\":" + std::to_string(row.most) +
             "}";
   }
@@ -87,8 +75,8 @@ std::string formats() {
   std::string json = "[";
   for (const aufgaben::SheetFormatEntry& entry : aufgaben::kSheetFormats) {
     if (json.size() > 1) json += ",";
-    json +=
-        "{\"name\":" + json_text(entry.name) + ",\"ending\":" + json_text(entry.file_ending) + "}";
+    json += "{\"name\":" + aufgaben::json_string(entry.name) +
+            ",\"ending\":" + aufgaben::json_string(entry.file_ending) + "}";
   }
   return json + "]";
 }
@@ -118,7 +106,7 @@ std::string parts() {
   std::string json = "[";
   for (const auto& [name, part] : aufgaben::kSheetParts) {
     if (json.size() > 1) json += ",";
-    json += json_text(name);
+    json += aufgaben::json_string(name);
   }
   return json + "]";
 }

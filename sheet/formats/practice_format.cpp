@@ -1,7 +1,5 @@
 #include "sheet/formats/practice_format.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -306,19 +304,6 @@ constexpr std::string_view kScript = R"js(
   showProgress();
 })();
 )js";
-
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '<') {
-      out += "\\u003c";  // no "</script>" inside the script
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string json_number(double value) {
   std::string text;
