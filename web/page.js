@@ -108,7 +108,7 @@
             }
           } else {
             input = document.createElement("input");
-            input.type = row.grammar === "title" ? "text" : "text";
+            input.type = "text";
             input.inputMode = row.grammar === "title" ? "text" : "numeric";
             input.autocomplete = "off";
             input.className = row.grammar === "seed" ? "seed"
@@ -235,6 +235,9 @@
     // --- The sheet: preview, print, downloads, command line, link -------------------------
     const preview = $("vorschau");
     let current = null;  // the arguments of the sheet on show, when they are good
+    // The seed the tool draws where a drawn sheet's arguments give none: the preview's, so that
+    // the downloads are the sheet on show (which names it).
+    let currentSeed = 0;
 
     function shellWord(word) {
       return /^[A-Za-z0-9_.,=+\/:-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
@@ -269,7 +272,8 @@
         return;
       }
       const before = performance.now();
-      const sheet = tool.run([...args, "--format=html"], Number(newSeed()));
+      const seed = Number(newSeed());
+      const sheet = tool.run([...args, "--format=html"], seed);
       measured.vorschauMs = performance.now() - before;
       preview.onload = function () { measured.dargestelltMs = performance.now() - before; };
       $("hinweis").textContent = sheet.err.replace(/^aufgabenblatt: /gm, "");
@@ -282,6 +286,7 @@
       }
       preview.srcdoc = sheet.out;
       current = args;
+      currentSeed = seed;
       setOutputs(true);
       store(kStoredSettings, args);
       history.replaceState(null, "", "#" + args.map(encodeURIComponent).join("&"));
@@ -298,13 +303,14 @@
                            || format.name;
       button.addEventListener("click", function () {
         if (!current) return;
-        const result = tool.run([...current, "--format=" + format.name], 0);
+        const result = tool.run([...current, "--format=" + format.name], currentSeed);
         if (result.status !== 0) return;
         const type = format.ending === "html" ? "text/html" : format.ending === "xml"
                          ? "application/xml" : "text/plain";
         const link = document.createElement("a");
         link.href = URL.createObjectURL(new Blob([result.out], { type: type + ";charset=utf-8" }));
-        link.download = "aufgabenblatt-" + (seedOf(current) || "alle") +
+        const drawn = current.some((a) => a.startsWith("--anzahl="));
+        link.download = "aufgabenblatt-" + (seedOf(current) || (drawn ? currentSeed : "alle")) +
                         (kFileNames[format.name] || ".") + format.ending;
         document.body.append(link);
         link.click();

@@ -162,6 +162,27 @@ try {
     check(same === formats.length, `${setting.name}: every download is the native sheet (${args.join(" ")})`);
   }
 
+  // Without a seed the page draws one, as the command line does: the downloads are the sheet on
+  // show, which names its seed.
+  {
+    await fill(page, Object.assign(blank(), { [id("--anzahl")]: "3" }));
+    const args = words(await page.$eval("#befehl", (el) => el.textContent)).slice(1);
+    const shown = (await page.$eval("#vorschau", (frame) => frame.srcdoc)).match(/Seed (\d+)/);
+    let same = 0;
+    for (const format of ["text", "uebung"]) {
+      await page.click(`#downloads button[data-format=${format}]`);
+      const file = await downloaded(page);
+      const expected = shown &&
+          execFileSync(native, [...args, "--seed", shown[1], "--format", format]);
+      if (file && expected && file.name.startsWith(`aufgabenblatt-${shown[1]}`) &&
+          Buffer.compare(Buffer.from(file.bytes), expected) === 0) {
+        same += 1;
+      }
+    }
+    check(!args.some((a) => a.startsWith("--seed")) && same === 2,
+          `without a seed, the downloads are the sheet on show (${shown && shown[0]})`);
+  }
+
   // --- Print to PDF: the solutions on a later page -------------------------------------------
   await fill(page, Object.assign(blank(), { [id("--anzahl")]: "4", [id("--seed")]: "2027" }));
   const sheet = await page.$eval("#vorschau", (frame) => frame.srcdoc);
