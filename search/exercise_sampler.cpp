@@ -53,8 +53,9 @@ std::vector<Interval> t_blocks(const Interval (&parts)[2], Int128 t_values) {
 
 }  // namespace
 
-ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t least_t)
-    : setting_(whole_setting(parameters)) {
+ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t least_t,
+                                 Directions directions)
+    : setting_(whole_setting(parameters)), directions_(directions) {
   assert(least_t >= 1);
   // Empty when w1 = 0 or L > U, and then there is nothing to draw.
   const FootPointRange range = foot_point_t_range(parameters);
@@ -67,6 +68,7 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
   basis_ = plane_lattice_basis(setting_.w);
   rows_ = row_family(basis_, setting_.w);
   plane_ = widest_plane(basis_);
+  if (directions != Directions::kEveryPoint) whole_lengths_ = WholeLengthDirections::of(basis_);
 
   // The k blocks of each sign: from the least |k| of that sign, kKBlockRatio times as long each.
   struct KBlocks {
@@ -91,7 +93,8 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
         // By (1) the hulls of larger |k| lie inside this one: nothing more of this sign.
         if (!pair) break;
         total_ += pair->tuples();
-        assert(total_ < (Int128{1} << 120));
+        search_total_ += pair->t.size() * pair->k_count * pair->points;
+        assert(total_ <= search_total_ && search_total_ < (Int128{1} << 120));
         pair->end = total_;
         pairs_.push_back(*pair);
       }
@@ -123,11 +126,28 @@ std::optional<ExerciseSampler::BlockPair> ExerciseSampler::block_pair(const Inte
   pair.x = coordinate_range(pair.hull, plane_, basis_.b2[plane_.j], -basis_.b2[plane_.i]);
   pair.y = coordinate_range(pair.hull, plane_, -basis_.b1[plane_.j], basis_.b1[plane_.i]);
   pair.fat = pair.x.size() * pair.y.size() <= kFatRatio * pair.points;
+  pair.draws = pair.points;
+  if (whole_lengths_) {
+    for (int i = 1; i <= 3; ++i) {
+      pair.reach = std::max({pair.reach, -pair.hull[i].lo, pair.hull[i].hi});
+    }
+    const Int128 tuples = whole_lengths_->tuples(pair.reach);
+    pair.by_length = tuples < pair.points || directions_ == Directions::kWholeLengthsOnly;
+    if (pair.by_length) pair.draws = tuples;
+  }
   return pair;
 }
 
-Whole3 ExerciseSampler::direction(const BlockPair& pair, Int128 index,
-                                  std::mt19937_64& engine) const {
+std::optional<Whole3> ExerciseSampler::direction(const BlockPair& pair, Int128 index,
+                                                 std::mt19937_64& engine) const {
+  if (pair.by_length) {
+    const std::optional<Whole3> u = whole_lengths_->direction(pair.reach, index);
+    if (!u) return std::nullopt;
+    for (int i = 1; i <= 3; ++i) {
+      if (!pair.hull[i].contains((*u)[i])) return std::nullopt;
+    }
+    return u;
+  }
   if (pair.fat) {
     // A uniform point of H \ {0}: coordinates from the rectangle until one lies in H. (The
     // index is not needed then; its draw kept the pair's share of the trials right.)
@@ -158,11 +178,13 @@ ExerciseSampler::Trial ExerciseSampler::trial_at(Int128 r, std::mt19937_64& engi
   const BlockPair& pair = *at;
   // The tuple (t, k, i) of (3), numbered within its block pair.
   Int128 tuple = r - (pair.end - pair.tuples());
-  const Int128 index = tuple % pair.points;
-  tuple /= pair.points;
+  const Int128 index = tuple % pair.draws;
+  tuple /= pair.draws;
   const Int128 k = pair.k_first + (pair.k_first > 0 ? 1 : -1) * (tuple % pair.k_count);
   const Int128 t = pair.t.lo + tuple / pair.k_count;
-  const Whole3 u = direction(pair, index, engine);
+  const std::optional<Whole3> direction_drawn = direction(pair, index, engine);
+  if (!direction_drawn) return {};  // a tuple that is no direction of H
+  const Whole3& u = *direction_drawn;
   const Whole3 R = setting_.foot_point(t) + k * u;
   if (!setting_.in_range(R)) return {};  // beside the candidates
   // u lies in the hull, so in the range; R in the range makes it a candidate.

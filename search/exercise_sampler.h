@@ -26,6 +26,12 @@
 // then u comes from a rectangle of coordinates in the reduced basis of Lambda, drawn until it
 // lies in H, which draws uniformly from H as well. Setting up counts O(log) points for each of
 // at most kMaxBlockPairs block pairs, and keeps them.
+// Only directions of whole length (search/whole_distance.h): where the lattice has a
+// parametrisation of them, a block pair whose hull has fewer tuples (j, m, n) than points draws
+// u from those tuples instead, each direction of whole length of H once, so (3) and (4) hold
+// for the candidates with a whole distance; the other pairs draw every point of H as before and
+// leave the test of the length to the caller. Then Z is the smaller sum, and the tuples of a pair
+// are the O(log) blocks of j to find the one of an index.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +41,7 @@
 
 #include "search/exercise.h"
 #include "search/plane_lattice.h"
+#include "search/whole_distance.h"
 #include "search/whole_setting.h"
 
 namespace aufgaben {
@@ -48,11 +55,21 @@ inline constexpr int kMaxBlockPairs = kTBlocks * 2 * kKBlocksPerSign;
 
 class ExerciseSampler {
  public:
+  // What the block pairs draw u from: every point of H; the directions of whole length where
+  // they have fewer tuples than H has points (trials that would land on a candidate whose u
+  // has no whole length may then be left out); or them alone in every pair, where the lattice
+  // has their parametrisation, for tests of it.
+  enum class Directions { kEveryPoint, kWholeLengthsWhereFewer, kWholeLengthsOnly };
+
   // The exercises of `parameters` with |t| >= least_t >= 1.
-  explicit ExerciseSampler(const Parameters& parameters, std::int32_t least_t = 1);
+  explicit ExerciseSampler(const Parameters& parameters, std::int32_t least_t = 1,
+                           Directions directions = Directions::kEveryPoint);
 
   // Z of (3): 0 only when the setting has no exercise at all.
   Int128 proposal_size() const { return total_; }
+  // Z of every point of the hulls, whole lengths or not: a bound on what listing the search
+  // costs.
+  Int128 search_size() const { return search_total_; }
   // The number of t values with |t| >= least_t: when it is small, the search lists the pool
   // quickly.
   Int128 t_values() const { return t_values_; }
@@ -88,24 +105,34 @@ class ExerciseSampler {
     // enough (at most kFatRatio times the points of H) to draw from it by rejection.
     bool fat = false;
     Interval x, y;
-    Int128 end = 0;  // the running sum of the tuples up to and with this pair
+    // Where the directions of whole length are drawn from their tuples: how many, for the box
+    // [-reach, reach]^3 around H.
+    bool by_length = false;
+    Int128 reach = 0;
+    Int128 draws = 0;  // what a direction is drawn from: points, or the tuples
+    Int128 end = 0;    // the running sum of the tuples up to and with this pair
 
-    Int128 tuples() const { return t.size() * k_count * points; }
+    Int128 tuples() const { return t.size() * k_count * draws; }
   };
 
   // The pair of `t_block` and the k block from `k_first`, or nothing when its hull holds no
   // direction but 0.
   std::optional<BlockPair> block_pair(const Interval& t_block, Int128 k_first,
                                       Int128 k_count) const;
-  // The `index`-th direction of H \ {0}, or a uniform one where H is fat.
-  Whole3 direction(const BlockPair& pair, Int128 index, std::mt19937_64& engine) const;
+  // The `index`-th direction of H \ {0}, or a uniform one where H is fat; by length, the
+  // direction of tuple `index` where it is one and lies in H.
+  std::optional<Whole3> direction(const BlockPair& pair, Int128 index,
+                                  std::mt19937_64& engine) const;
 
   WholeSetting setting_;
   ReducedBasis basis_;
   LineFamily rows_;
   CoordinatePlane plane_;
+  Directions directions_;
+  std::optional<WholeLengthDirections> whole_lengths_;
   std::vector<BlockPair> pairs_;
   Int128 total_ = 0;
+  Int128 search_total_ = 0;
   Int128 t_values_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "search/distinct_exercises.h"
 #include "search/search_testing.h"
+#include "search/whole_distance.h"
 
 namespace aufgaben {
 namespace {
@@ -60,6 +61,57 @@ TEST(ExerciseSampler, DrawsThePoolUniformly) {
   }
   EXPECT_GE(settings, 40);
   EXPECT_GE(empty, 5);  // the promise for empty pools was put to the test
+}
+
+// Drawing the directions of whole length alone (every block pair from their tuples): every
+// candidate has a whole length, every draw is an exercise with a whole distance, every such
+// exercise is drawn, and equally often. Over small settings of lines that have them.
+TEST(ExerciseSampler, DrawsWholeDistancesUniformlyFromTheirTuples) {
+  std::mt19937_64 random(29);
+  int settings = 0;
+  for (int round = 0; round < 2000 && settings < 25; ++round) {
+    const Parameters p = random_narrow_setting(random);
+    const Whole3 w = whole_setting(p).w;
+    if (!has_whole_length_directions(w)) continue;
+    std::map<Point, int> drawn;
+    for (const auto& [R, e] : pool_of(p)) {
+      Int128 d2 = 0;
+      for (int i = 1; i <= 3; ++i) {
+        const auto d = static_cast<Int128>(e.R[i] - e.F[i]);
+        d2 += d * d;
+      }
+      if (is_square(d2)) drawn[R] = 0;
+    }
+    if (drawn.size() < 5 || drawn.size() > 300) continue;
+    const ExerciseSampler sampler(p, 1, ExerciseSampler::Directions::kWholeLengthsOnly);
+    // A trial hits each exercise with the chance 1 / Z: lines whose tuples are many for their
+    // pool (a large bound of the gcds) would take long here.
+    if (sampler.proposal_size() > 1000 * static_cast<Int128>(drawn.size())) continue;
+    ++settings;
+    std::mt19937_64 engine(static_cast<std::uint64_t>(round));
+    const int per = 200;
+    const std::uint64_t wanted = per * drawn.size();
+    std::uint64_t hits = 0;
+    for (std::uint64_t trial = 0; hits < wanted; ++trial) {
+      ASSERT_LT(trial, 3000 * wanted) << "too few hits: " << p;
+      const ExerciseSampler::Trial t = sampler.trial(engine);
+      if (!t.candidate) continue;
+      const Whole3 u = convert<Int128>(t.candidate->u);
+      ASSERT_TRUE(is_square(dot(u, u))) << p;
+      if (!t.R) continue;
+      ASSERT_EQ(drawn.count(*t.R), 1u) << p;
+      ++drawn[*t.R];
+      ++hits;
+    }
+    double chi_square = 0;
+    for (const auto& [R, count] : drawn) {
+      ASSERT_GT(count, 0) << p;
+      chi_square += (count - per) * (count - per) / static_cast<double>(per);
+    }
+    const double f = static_cast<double>(drawn.size() - 1);
+    EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << p << ": chi-square " << chi_square;
+  }
+  EXPECT_GE(settings, 15);
 }
 
 // On wide settings every draw is an exercise by the definition, checked exactly.

@@ -22,8 +22,34 @@
 // squares, which is so exactly when every prime p = 3 (mod 4) divides it to an even power
 // (Fermat, Euler): that is what has_whole_length_directions tests, from the factorisation of
 // w . w < 3 * 2^62.
+//
+// Drawing them. In the reduced basis b1, b2 of Lambda, u = a*b1 + b*b2 has u . u = q(a, b) =
+// alpha*a^2 + 2*beta*a*b + gamma*b^2 (alpha = b1 . b1, beta = b1 . b2, gamma = b2 . b2, and
+// D = alpha*gamma - beta^2 > 0), so the directions of whole length s are the whole points of the
+// conic q(a, b) = s^2. From one of them, p0 = (a0, b0) with length s0, the line through
+// (a0 : b0 : s0) and (m : n : 0) meets the conic a second time at
+//     (a, b, s) = q(m, n) * (a0, b0, s0) - 2 * B(m, n) * (m, n, 0),
+// B(m, n) = alpha*m*a0 + beta*(m*b0 + n*a0) + gamma*n*b0 (the polar form of q at p0),
+// and every point of the conic is met so by exactly one (m : n), the tangent at p0 giving p0
+// itself. No point has s = 0 (q is definite), and s = q(m, n) * s0 > 0 for every (m, n) != 0:
+// the coprime (m, n) up to their sign and the primitive directions p of whole length (with their
+// sign) correspond one to one, p = (a*b1 + b*b2) / g with g = gcd(a, b, s), of length s / g.
+// Every direction of whole length is j*p for exactly one j >= 1 (its gcd) and one such p.
+// The g are bounded: a, b and s are binary quadratic forms in (m, n), and for coprime (m, n)
+// the gcd of two forms' values divides their resultant (which times m^3 and times n^3 lies in
+// the ideal of the two forms). So g divides G, the gcd of the three resultants.
+// Covering a box [-h, h]^3: j*p in it has |p| <= sqrt(3) * floor(h / j) =: S_j, so
+// q(m, n) = s * g / s0 <= S_j * G / s0 =: X_j, and then m^2 <= X_j * gamma / D and
+// n^2 <= X_j * alpha / D (the least of q over a line m = const is m^2 * D / gamma). The tuples
+// (j, m, n) with those bounds, n >= 0, cover every direction of whole length in the box once;
+// the j run in blocks [2^e, 2^(e+1)), each with the bounds of its first j, which overcounts a
+// block less than twofold. A tuple is one of the directions when (m, n) is coprime, with n > 0
+// or (m, n) = (1, 0), and j*p lies in the box.
 #pragma once
 
+#include <optional>
+
+#include "search/plane_lattice.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
 
@@ -35,5 +61,43 @@ bool is_square(Int128 n);
 // Whether some direction u != 0 with u . w = 0 has a whole length: w . w is a sum of two
 // squares. w != 0 with 32-bit components.
 bool has_whole_length_directions(const Whole3& w);
+
+// floor(sqrt(n)) for 0 <= n < 2^126.
+Int128 floor_sqrt(Int128 n);
+
+// The directions of whole length of Lambda, numbered as the tuples (j, m, n) above.
+class WholeLengthDirections {
+ public:
+  // Nothing where the lattice has no direction of whole length with coordinates up to
+  // kStartSearch in its reduced basis, or where the numbers of the parametrisation would grow
+  // beyond what 128 bits hold on a 33-bit box (then whole lengths are only found by testing).
+  static std::optional<WholeLengthDirections> of(const ReducedBasis& basis);
+
+  // How many tuples cover the directions of whole length in [-h, h]^3, 1 <= h < 2^34; fewer
+  // than 2^80.
+  Int128 tuples(Int128 h) const;
+  // The direction of tuple `index` < tuples(h): j*p, or nothing where the tuple is none.
+  // Whether it lies in the box is the caller's test.
+  std::optional<Whole3> direction(Int128 h, Int128 index) const;
+
+  // For tests: the start p0 and the bound G of the gcds.
+  const Whole3& start() const { return start_; }
+  Int128 gcd_bound() const { return gcd_bound_; }
+
+  static constexpr int kStartSearch = 40;
+
+ private:
+  struct Box {
+    Int128 m, n;  // |m| <= m, 0 <= n <= n
+    Int128 size() const { return (2 * m + 1) * (n + 1); }
+  };
+  Box box(Int128 h, Int128 j) const;
+
+  ReducedBasis basis_;
+  Whole3 start_;
+  Int128 alpha_ = 0, beta_ = 0, gamma_ = 0, det_ = 0;
+  Int128 a0_ = 0, b0_ = 0, s0_ = 0;
+  Int128 gcd_bound_ = 0;
+};
 
 }  // namespace aufgaben

@@ -31,6 +31,12 @@ struct Tally {
   std::uint64_t unfiltered = 0;  // trials that landed on the first candidate of any R
 };
 
+// What the sampler of `pool` draws its directions from.
+ExerciseSampler::Directions directions_of(const SheetPool& pool) {
+  return pool.whole_distance ? ExerciseSampler::Directions::kWholeLengthsWhereFewer
+                             : ExerciseSampler::Directions::kEveryPoint;
+}
+
 // Whether candidate `c` of the sampler passes the pool's filters.
 bool passes_filters(const SheetPool& pool, const WholeSetting& s,
                     const ExerciseSampler::Candidate& c) {
@@ -78,19 +84,24 @@ Int128 zero_directions(const Parameters& p, Int128 t_values) {
 // the pool (`available` becomes their estimate): draw on, refuse a sheet beyond the largest from
 // a pool that is surely larger still, or list the pool where it holds not much more than the
 // sheet asks for, rather than wait for the last few to turn up. Listing takes as long as the
-// search has candidates: for a filtered pool, only where those are few.
+// search has candidates: for a filtered pool, only where those are few. The trials tell how
+// many where they draw from every point of the hulls (`search_size` tuples, all of
+// `proposal`); where some draw only directions of whole length, `search_size` bounds them.
 enum class AfterSheetTrials { kDrawOn, kTooLarge, kList };
 
-AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, std::uint64_t hits,
-                                    const Tally& tally, std::uint64_t size, PoolSize& available) {
-  assert(tally.trials == kSheetTrials);
+AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, Int128 search_size,
+                                    std::uint64_t hits, const Tally& tally, std::uint64_t size,
+                                    PoolSize& available) {
+  assert(tally.trials == kSheetTrials && proposal <= search_size);
   available = estimate(proposal, hits, tally);
   if (size > kMostExercises &&
       available.estimate * (1 - available.relative_error) > kMostExercises) {
     return AfterSheetTrials::kTooLarge;
   }
-  const double candidates = static_cast<double>(proposal) * static_cast<double>(tally.unfiltered) /
-                            static_cast<double>(tally.trials);
+  const double candidates = proposal < search_size ? static_cast<double>(search_size)
+                                                   : static_cast<double>(proposal) *
+                                                         static_cast<double>(tally.unfiltered) /
+                                                         static_cast<double>(tally.trials);
   const bool listable = !pool.filtered() || candidates <= static_cast<double>(kCountCandidates);
   if (listable && (hits == 0 || available.estimate < 2 * static_cast<double>(size))) {
     return AfterSheetTrials::kList;
@@ -142,10 +153,10 @@ bool BelongsOnSheet::operator()(const Exercise& exercise) const {
 }
 
 PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
-  const ExerciseSampler sampler(pool.parameters, pool.least_t);
+  const ExerciseSampler sampler(pool.parameters, pool.least_t, directions_of(pool));
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
-  if (sampler.proposal_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
+  if (sampler.search_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
     size.exact = count_by_search(pool, sampler.t_values());
     return size;
   }
@@ -320,13 +331,13 @@ SheetItem SheetSelection::item(std::size_t index) const {
 
 void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials) {
   drawn_ = true;
-  const ExerciseSampler sampler(pool_.parameters, pool_.least_t);
+  const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
   std::mt19937_64 engine(seed);
   if (sampler.proposal_size() == 0) {
     empty_ = true;
     return;
   }
-  if (sampler.proposal_size() <= kListCandidates && sampler.t_values() <= kListTValues) {
+  if (sampler.search_size() <= kListCandidates && sampler.t_values() <= kListTValues) {
     draw_from_list(size, engine);
     return;
   }
@@ -351,8 +362,9 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
       break;
     }
     if (tally.trials == kSheetTrials) {
-      const AfterSheetTrials next = after_sheet_trials(pool_, sampler.proposal_size(),
-                                                       tally.exercises, tally, size, available_);
+      const AfterSheetTrials next =
+          after_sheet_trials(pool_, sampler.proposal_size(), sampler.search_size(), tally.exercises,
+                             tally, size, available_);
       if (next != AfterSheetTrials::kDrawOn) {
         drawn_points_.clear();
         too_large_ = next == AfterSheetTrials::kTooLarge;
@@ -376,9 +388,9 @@ SheetSelection::DrawnCandidate SheetSelection::compact(const Exercise& e) {
 void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   drawn_ = true;
   std::mt19937_64 engine(seed);
-  const ExerciseSampler sampler(pool_.parameters, pool_.least_t);
+  const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
   const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
-  if (sampler.proposal_size() > kListCandidates || sampler.t_values() > kListTValues ||
+  if (sampler.search_size() > kListCandidates || sampler.t_values() > kListTValues ||
       zero > kListCandidates) {
     draw_candidates_directly(size, sampler, engine, kSheetTrials);
     return;
@@ -416,8 +428,8 @@ SheetSelection SheetSelection::candidates_drawn_directly(const SheetPool& pool, 
   selection.pool_ = pool;
   selection.drawn_ = true;
   std::mt19937_64 engine(seed);
-  selection.draw_candidates_directly(size, ExerciseSampler(pool.parameters, pool.least_t), engine,
-                                     0);
+  selection.draw_candidates_directly(
+      size, ExerciseSampler(pool.parameters, pool.least_t, directions_of(pool)), engine, 0);
   return selection;
 }
 
@@ -464,8 +476,8 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
       break;
     }
     if (tally.trials == kSheetTrials) {
-      const AfterSheetTrials next =
-          after_sheet_trials(pool_, Z + zero, tally.candidates, tally, size, available_);
+      const AfterSheetTrials next = after_sheet_trials(
+          pool_, Z + zero, sampler.search_size() + zero, tally.candidates, tally, size, available_);
       if (next != AfterSheetTrials::kDrawOn) {
         candidates_.clear();
         too_large_ = next == AfterSheetTrials::kTooLarge;

@@ -196,14 +196,21 @@ TEST(SheetSelection, EstimatesLieWithinTheirErrorAsOftenAsTheySay) {
 // The filters of a pool by their definitions, computed here from the distinct exercises of the
 // search: a whole distance is a square |R - F|^2, a mirror point 2F - R in the range.
 bool whole_by_definition(const Exercise& e) {
-  long long d2 = 0;
+  Int128 d2 = 0;
   for (int i = 1; i <= 3; ++i) {
-    const auto d = static_cast<long long>(e.R[i] - e.F[i]);
+    const auto d = static_cast<Int128>(e.R[i] - e.F[i]);
     d2 += d * d;
   }
-  long long r = 0;
-  while (r * r < d2) ++r;
-  return r * r == d2;
+  // The root by bisection: d2 < 3 * 2^64 on every range, so r < 2^33.
+  long long lo = 0, hi = 1LL << 33;
+  while (lo < hi) {
+    const long long mid = (lo + hi + 1) / 2;
+    if (static_cast<Int128>(mid) * mid <= d2)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return static_cast<Int128>(lo) * lo == d2;
 }
 bool mirror_by_definition(const Parameters& p, const Exercise& e) {
   for (int i = 1; i <= 3; ++i) {
@@ -305,14 +312,14 @@ TEST(FilteredPools, WideSettingsDrawExactExercisesThatPass) {
       make_parameters({0, 0, 0}, {2, 1, 2}, -100000, 100000),
       make_parameters({1, 2, 3}, {-1, 5, 7}, -1000000, 1000000),
       make_parameters({500000, 500000, 500000}, {3, 2, -1}, 1, 1000000),  // one-sided
-      make_parameters({1, 2, 3}, {-1, 5, 7}, -2147483648, 2147483647)};
+      make_parameters({1, 2, 3}, {-1, 5, 7}, -2147483648, 2147483647),
+      make_parameters({1, 2, 3}, {2, 1, 2}, -2147483648, 2147483647),
+      make_parameters({-7, 0, 12}, {3, 4, 5}, -1000000, 1000000),
+      make_parameters({1 << 30, 1 << 30, 1 << 30}, {2, -3, 6}, 0, 2147483647)};  // one-sided
   for (const Parameters& p : wide) {
-    for (const auto& [whole, mirror] : {std::pair{true, false}, std::pair{false, true}}) {
-      // Whole distances are rare in wide ranges (about one direction in the side of the box has
-      // a whole length): only where they are drawn in a moment.
-      if (whole && (!has_whole_length_directions(whole_setting(p).w) || p.upper > 100000)) {
-        continue;
-      }
+    for (const auto& [whole, mirror] :
+         {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      if (whole && !has_whole_length_directions(whole_setting(p).w)) continue;
       const SheetSelection sheet(SheetPool{p, false, 1, whole, mirror}, 10, 3);
       EXPECT_EQ(sheet.size(), 10u) << p;
       std::set<Point> seen;
