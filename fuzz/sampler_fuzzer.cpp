@@ -14,6 +14,7 @@
 #include "search/distinct_exercises.h"
 #include "search/exercise_sampler.h"
 #include "search/search_testing.h"
+#include "search/whole_distance.h"
 #include "sheet/selection.h"
 
 namespace {
@@ -77,6 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (trial.R && pool.count(*trial.R) == 0) __builtin_trap();
       }
     }
+    // The directions of whole length alone, from their tuples where the line has their
+    // parametrisation: every candidate has a whole length, every R is one of the pool.
+    const aufgaben::ExerciseSampler by_length(
+        p, 1, aufgaben::ExerciseSampler::Directions::kWholeLengthsOnly);
+    if (by_length.proposal_size() > 0) {
+      const bool parametrised = aufgaben::WholeLengthDirections::of(
+                                    aufgaben::plane_lattice_basis(aufgaben::whole_setting(p).w))
+                                    .has_value();
+      std::mt19937_64 engine(seed);
+      for (int i = 0; i < 200; ++i) {
+        const auto trial = by_length.trial(engine);
+        if (!trial.candidate) continue;
+        const aufgaben::Whole3 u = aufgaben::convert<aufgaben::Int128>(trial.candidate->u);
+        if (parametrised && !aufgaben::is_square(aufgaben::dot(u, u))) __builtin_trap();
+        if (trial.R && pool.count(*trial.R) == 0) __builtin_trap();
+      }
+    }
     // The sheet's pool, with whole distances or mirror points in the range where the bytes say:
     // the distinct exercises that pass, by their definition.
     const aufgaben::SheetPool sheet_pool{p, false, 1, bytes.ConsumeBool(), bytes.ConsumeBool()};
@@ -111,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
     }
   }
-  // 100 ms in a release build; these targets run under the sanitizers, several times slower.
-  if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) __builtin_trap();
+  // Most take milliseconds in a release build; the slowest found, where no draw hits a pool of
+  // 88371 and the search lists it, 0.32 s. These targets run under the sanitizers, six to eight
+  // times slower.
+  if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) __builtin_trap();
   return 0;
 }

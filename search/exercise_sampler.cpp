@@ -94,7 +94,8 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
         if (!pair) break;
         total_ += pair->tuples();
         search_total_ += pair->t.size() * pair->k_count * pair->points;
-        assert(total_ <= search_total_ && search_total_ < (Int128{1} << 120));
+        assert(search_total_ < (Int128{1} << 120) && total_ < (Int128{1} << 120));
+        assert(total_ <= search_total_ || directions_ == Directions::kWholeLengthsOnly);
         pair->end = total_;
         pairs_.push_back(*pair);
       }

@@ -58,7 +58,8 @@ class ExerciseSampler {
   // What the block pairs draw u from: every point of H; the directions of whole length where
   // they have fewer tuples than H has points (trials that would land on a candidate whose u
   // has no whole length may then be left out); or them alone in every pair, where the lattice
-  // has their parametrisation, for tests of it.
+  // has their parametrisation, for tests of it on narrow settings (where their tuples may be
+  // more than the points, and on wide ones more than Z can count).
   enum class Directions { kEveryPoint, kWholeLengthsWhereFewer, kWholeLengthsOnly };
 
   // The exercises of `parameters` with |t| >= least_t >= 1.
