@@ -105,7 +105,7 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
 
 std::optional<ExerciseSampler::BlockPair> ExerciseSampler::block_pair(const Interval& t_block,
                                                                       Int128 k_first,
-                                                                      Int128 k_count) const {
+                                                                      Int128 k_count) {
   BlockPair pair;
   pair.t = t_block;
   pair.k_first = k_first;
@@ -129,12 +129,15 @@ std::optional<ExerciseSampler::BlockPair> ExerciseSampler::block_pair(const Inte
   pair.fat = pair.x.size() * pair.y.size() <= kFatRatio * pair.points;
   pair.draws = pair.points;
   if (whole_lengths_) {
-    for (int i = 1; i <= 3; ++i) {
-      pair.reach = std::max({pair.reach, -pair.hull[i].lo, pair.hull[i].hi});
-    }
-    const Int128 tuples = whole_lengths_->tuples(pair.reach);
+    Int128 reach = 0;
+    for (int i = 1; i <= 3; ++i) reach = std::max({reach, -pair.hull[i].lo, pair.hull[i].hi});
+    const int covering = whole_lengths_->covering(reach);
+    const Int128 tuples = whole_lengths_->tuples(covering);
     pair.by_length = tuples < pair.points || directions_ == Directions::kWholeLengthsOnly;
-    if (pair.by_length) pair.draws = tuples;
+    if (pair.by_length) {
+      pair.covering = covering;
+      pair.draws = tuples;
+    }
   }
   return pair;
 }
@@ -142,7 +145,7 @@ std::optional<ExerciseSampler::BlockPair> ExerciseSampler::block_pair(const Inte
 std::optional<Whole3> ExerciseSampler::direction(const BlockPair& pair, Int128 index,
                                                  std::mt19937_64& engine) const {
   if (pair.by_length) {
-    const std::optional<Whole3> u = whole_lengths_->direction(pair.reach, index);
+    const std::optional<Whole3> u = whole_lengths_->direction(pair.covering, index);
     if (!u) return std::nullopt;
     for (int i = 1; i <= 3; ++i) {
       if (!pair.hull[i].contains((*u)[i])) return std::nullopt;

@@ -106,10 +106,10 @@ class ExerciseSampler {
     // enough (at most kFatRatio times the points of H) to draw from it by rejection.
     bool fat = false;
     Interval x, y;
-    // Where the directions of whole length are drawn from their tuples: how many, for the box
-    // [-reach, reach]^3 around H.
+    // Where the directions of whole length are drawn from their tuples: the covering of a box
+    // around H that numbers them.
     bool by_length = false;
-    Int128 reach = 0;
+    int covering = -1;
     Int128 draws = 0;  // what a direction is drawn from: points, or the tuples
     Int128 end = 0;    // the running sum of the tuples up to and with this pair
 
@@ -118,8 +118,7 @@ class ExerciseSampler {
 
   // The pair of `t_block` and the k block from `k_first`, or nothing when its hull holds no
   // direction but 0.
-  std::optional<BlockPair> block_pair(const Interval& t_block, Int128 k_first,
-                                      Int128 k_count) const;
+  std::optional<BlockPair> block_pair(const Interval& t_block, Int128 k_first, Int128 k_count);
   // The `index`-th direction of H \ {0}, or a uniform one where H is fat; by length, the
   // direction of tuple `index` where it is one and lies in H.
   std::optional<Whole3> direction(const BlockPair& pair, Int128 index,

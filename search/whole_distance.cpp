@@ -174,39 +174,45 @@ WholeLengthDirections::Box WholeLengthDirections::box(Int128 h, Int128 j) const 
   return {floor_sqrt(x * gamma_ / det_), floor_sqrt(x * alpha_ / det_)};
 }
 
-Int128 WholeLengthDirections::tuples(Int128 h) const {
+int WholeLengthDirections::covering(Int128 h) {
   assert(1 <= h && h < (Int128{1} << 34));
-  Int128 total = 0;
-  for (Int128 j0 = 1; j0 <= h; j0 *= 2) {
-    total += (std::min(2 * j0 - 1, h) - j0 + 1) * box(h, j0).size();
+  // Round up to c * 2^e with 4 <= c < 8.
+  int e = 0;
+  while ((h >> e) >= 8) ++e;
+  Int128 reach = ((h + (Int128{1} << e) - 1) >> e) << e;
+  for (std::size_t i = 0; i < coverings_.size(); ++i) {
+    if (coverings_[i].reach == reach) return static_cast<int>(i);
   }
-  return total;
+  Covering c;
+  c.reach = reach;
+  for (Int128 j0 = 1; j0 <= reach; j0 *= 2) {
+    const Box b = box(reach, j0);
+    c.end += (std::min(2 * j0 - 1, reach) - j0 + 1) * b.size();
+    c.blocks.push_back({j0, b, c.end});
+  }
+  coverings_.push_back(std::move(c));
+  return static_cast<int>(coverings_.size() - 1);
 }
 
-std::optional<Whole3> WholeLengthDirections::direction(Int128 h, Int128 index) const {
-  assert(0 <= index);
-  for (Int128 j0 = 1; j0 <= h; j0 *= 2) {
-    const Box b = box(h, j0);
-    const Int128 block = (std::min(2 * j0 - 1, h) - j0 + 1) * b.size();
-    if (index >= block) {
-      index -= block;
-      continue;
-    }
-    const Int128 j = j0 + index / b.size();
-    const Int128 in_box = index % b.size();
-    const Int128 m = in_box % (2 * b.m + 1) - b.m, n = in_box / (2 * b.m + 1);
-    if (n == 0 ? m != 1 : gcd(m, n) != 1) return std::nullopt;
-    const Int128 q = (alpha_ * m + 2 * beta_ * n) * m + gamma_ * n * n;
-    const Int128 B = (alpha_ * a0_ + beta_ * b0_) * m + (beta_ * a0_ + gamma_ * b0_) * n;
-    const Int128 a = q * a0_ - 2 * B * m, bb = q * b0_ - 2 * B * n, s = q * s0_;
-    const Int128 g = gcd(gcd(a, bb), s);
-    assert(g > 0 && gcd_bound_ % g == 0);
-    const Whole3 p = (a / g) * basis_.b1 + (bb / g) * basis_.b2;
-    assert(dot(p, p) == (s / g) * (s / g));
-    return j * p;
-  }
-  assert(false && "index beyond the tuples");
-  return std::nullopt;
+std::optional<Whole3> WholeLengthDirections::direction(int covering, Int128 index) const {
+  const Covering& c = coverings_[static_cast<std::size_t>(covering)];
+  assert(0 <= index && index < c.end);
+  const auto at = std::upper_bound(c.blocks.begin(), c.blocks.end(), index,
+                                   [](Int128 x, const Block& b) { return x < b.end; });
+  const Box& b = at->box;
+  index -= at->end - (std::min(2 * at->j0 - 1, c.reach) - at->j0 + 1) * b.size();
+  const Int128 j = at->j0 + index / b.size();
+  const Int128 in_box = index % b.size();
+  const Int128 m = in_box % (2 * b.m + 1) - b.m, n = in_box / (2 * b.m + 1);
+  if (n == 0 ? m != 1 : gcd(m, n) != 1) return std::nullopt;
+  const Int128 q = (alpha_ * m + 2 * beta_ * n) * m + gamma_ * n * n;
+  const Int128 B = (alpha_ * a0_ + beta_ * b0_) * m + (beta_ * a0_ + gamma_ * b0_) * n;
+  const Int128 a = q * a0_ - 2 * B * m, bb = q * b0_ - 2 * B * n, s = q * s0_;
+  const Int128 g = gcd(gcd(a, bb), s);
+  assert(g > 0 && gcd_bound_ % g == 0);
+  const Whole3 p = (a / g) * basis_.b1 + (bb / g) * basis_.b2;
+  assert(dot(p, p) == (s / g) * (s / g));
+  return j * p;
 }
 
 }  // namespace aufgaben

@@ -48,6 +48,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "search/plane_lattice.h"
 #include "search/whole_numbers.h"
@@ -73,12 +74,16 @@ class WholeLengthDirections {
   // beyond what 128 bits hold on a 33-bit box (then whole lengths are only found by testing).
   static std::optional<WholeLengthDirections> of(const ReducedBasis& basis);
 
-  // How many tuples cover the directions of whole length in [-h, h]^3, 1 <= h < 2^34; fewer
-  // than 2^80.
-  Int128 tuples(Int128 h) const;
-  // The direction of tuple `index` < tuples(h): j*p, or nothing where the tuple is none.
-  // Whether it lies in the box is the caller's test.
-  std::optional<Whole3> direction(Int128 h, Int128 index) const;
+  // The tuples that cover the directions of whole length in [-h, h]^3, 1 <= h < 2^34, made
+  // once for each reach: h is rounded up to c * 2^e with 4 <= c < 8 (by less than a quarter),
+  // so that the boxes of a sampler's many hulls share at most some 140 coverings. Returns the
+  // covering's number.
+  int covering(Int128 h);
+  // Its tuples, fewer than 2^80.
+  Int128 tuples(int covering) const { return coverings_[static_cast<std::size_t>(covering)].end; }
+  // The direction of tuple `index` < tuples(covering): j*p, or nothing where the tuple is none.
+  // Whether it lies in the box is the caller's test. O(log) for the block of j.
+  std::optional<Whole3> direction(int covering, Int128 index) const;
 
   // For tests: the start p0 and the bound G of the gcds.
   const Whole3& start() const { return start_; }
@@ -92,6 +97,18 @@ class WholeLengthDirections {
     Int128 size() const { return (2 * m + 1) * (n + 1); }
   };
   Box box(Int128 h, Int128 j) const;
+  // One block of j: j0, j0 + 1, ... with the box of j0, and the running sum of the tuples.
+  struct Block {
+    Int128 j0;
+    Box box;
+    Int128 end;
+  };
+  struct Covering {
+    Int128 reach;
+    std::vector<Block> blocks;
+    Int128 end = 0;
+  };
+  std::vector<Covering> coverings_;
 
   ReducedBasis basis_;
   Whole3 start_;

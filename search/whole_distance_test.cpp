@@ -77,8 +77,7 @@ TEST(WholeLengthDirections, NameEveryDirectionOfWholeLengthInABoxOnce) {
   const Whole3 lines[] = {{2, 1, 2}, {1, 1, 0}, {3, 4, 0}, {3, 4, 5},
                           {1, 4, 8}, {2, 3, 6}, {1, 0, 0}, {2, 4, 4}};
   for (const Whole3& w : lines) {
-    const std::optional<WholeLengthDirections> d =
-        WholeLengthDirections::of(plane_lattice_basis(w));
+    std::optional<WholeLengthDirections> d = WholeLengthDirections::of(plane_lattice_basis(w));
     ASSERT_TRUE(d.has_value());
     for (const Int128 h : {Int128{1}, Int128{4}, Int128{15}, Int128{40}}) {
       std::map<std::array<long long, 3>, int> expected, named;
@@ -93,10 +92,11 @@ TEST(WholeLengthDirections, NameEveryDirectionOfWholeLengthInABoxOnce) {
           }
         }
       }
-      const Int128 tuples = d->tuples(h);
+      const int covering = d->covering(h);
+      const Int128 tuples = d->tuples(covering);
       ASSERT_LT(tuples, 50'000'000) << static_cast<double>(tuples);
       for (Int128 index = 0; index < tuples; ++index) {
-        const std::optional<Whole3> u = d->direction(h, index);
+        const std::optional<Whole3> u = d->direction(covering, index);
         if (!u) continue;
         ASSERT_EQ(dot(*u, w), 0);
         ASSERT_TRUE(is_square(dot(*u, *u)));
