@@ -23,6 +23,27 @@ Int128 resultant(const BinaryForm& f, const BinaryForm& g) {
 
 Int128 magnitude(Int128 x) { return x < 0 ? -x : x; }
 
+// x mod m in 0..m-1.
+Int128 mod(Int128 x, Int128 m) {
+  const Int128 r = x % m;
+  return r < 0 ? r + m : r;
+}
+
+// The inverse of a mod m, for gcd(a, m) = 1 and m > 1.
+Int128 inverse(Int128 a, Int128 m) {
+  Int128 r0 = m, r1 = mod(a, m), s0 = 0, s1 = 1;
+  while (r1 != 0) {
+    const Int128 q = r0 / r1;
+    const Int128 r2 = r0 - q * r1, s2 = s0 - q * s1;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+  }
+  assert(r0 == 1);
+  return mod(s0, m);
+}
+
 // The coefficients of the forms stay below this, so that their resultants (products of four)
 // stay below 2^118.
 constexpr Int128 kMostCoefficient = Int128{1} << 28;
@@ -32,36 +53,38 @@ constexpr Int128 kMostGcdBound = Int128{1} << 32;
 // The widest box a sampler asks for: its bounds are 33-bit numbers.
 constexpr Int128 kWidestBox = (Int128{1} << 34) - 1;
 
-// The highest exponent k <= power.exponent for which p^k divides fa, fb and fs at some coprime
-// (m, n). The values at (m, n) mod p^k decide, up to the square of a unit (the forms are
-// quadratic), so it suffices to follow the classes of the projective line mod p^k, (1, n) and
-// (p*m', 1), lifting those that pass from p^k to p^(k+1). Where p or the classes that pass
-// are many, the exponent stays as it is.
-int most_exponent(const BinaryForm& fa, const BinaryForm& fb, const BinaryForm& fs,
-                  const PrimePower& power) {
+// The classes of the projective line mod p^k, k = 1, 2, ..., where p^k divides fa, fb and fs,
+// up to the highest k <= power.exponent where some pass: the values at (m, n) mod p^k decide, up
+// to the square of a unit (the forms are quadratic), so it suffices to lift the classes (1, n)
+// and (p*m', 1) that pass from p^k to p^(k+1). Nothing where p or the classes that pass are too
+// many to list; then p stays in every box at its power in G.
+template <typename Class>
+std::optional<std::vector<std::vector<Class>>> passing_classes(const BinaryForm& fa,
+                                                               const BinaryForm& fb,
+                                                               const BinaryForm& fs,
+                                                               const PrimePower& power) {
   constexpr Int128 kMostPrime = Int128{1} << 16;
   constexpr std::size_t kMostClasses = 4096;
   const Int128 p = power.prime;
-  if (p > kMostPrime) return power.exponent;
-  struct Class {
-    Int128 m, n;
-  };
+  if (p > kMostPrime) return std::nullopt;
   auto passes = [&](const Class& c, Int128 modulus) {
     return fa.at(c.m, c.n) % modulus == 0 && fb.at(c.m, c.n) % modulus == 0 &&
            fs.at(c.m, c.n) % modulus == 0;
   };
+  std::vector<std::vector<Class>> levels;
   std::vector<Class> classes;
   for (Int128 n = 0; n < p; ++n) classes.push_back({1, n});
   classes.push_back({0, 1});
-  Int128 modulus = 1;  // p^k for the classes at hand, which pass mod p^(k-1)
+  Int128 modulus = 1;  // p^(k-1): the classes at hand are those mod p^k that pass mod p^(k-1)
   for (int k = 1; k <= power.exponent; ++k) {
     std::vector<Class> passing;
     for (const Class& c : classes) {
       if (passes(c, modulus * p)) passing.push_back(c);
     }
-    if (passing.empty()) return k - 1;
+    if (passing.empty()) break;
+    if (passing.size() > kMostClasses) return std::nullopt;
+    levels.push_back(passing);
     if (k == power.exponent) break;
-    if (passing.size() > kMostClasses) return power.exponent;
     modulus *= p;
     classes.clear();
     for (const Class& c : passing) {
@@ -70,7 +93,7 @@ int most_exponent(const BinaryForm& fa, const BinaryForm& fb, const BinaryForm& 
       }
     }
   }
-  return power.exponent;
+  return levels;
 }
 
 }  // namespace
@@ -133,22 +156,57 @@ std::optional<WholeLengthDirections> WholeLengthDirections::of(const ReducedBasi
       if (magnitude(c) >= kMostCoefficient) return std::nullopt;
     }
   }
+  Int128 resultants = 0;
   for (const Int128 r : {resultant(fa, fs), resultant(fb, fs), resultant(fa, fb)}) {
-    d.gcd_bound_ = gcd(d.gcd_bound_, r);
+    resultants = gcd(resultants, r);
   }
   // 0 only if the forms had a common factor, which the parametrisation of a conic rules out.
-  assert(d.gcd_bound_ > 0);
-  if (d.gcd_bound_ > kMostGcdBound) return std::nullopt;
-  // The resultants are generous: each prime power of G is cut to the highest that divides
-  // a, b and s for some (m, n).
-  Int128 tight = 1;
-  for (const PrimePower& power : factorise(d.gcd_bound_)) {
-    for (int e = most_exponent(fa, fb, fs, power); e > 0; --e) tight *= power.prime;
+  assert(resultants > 0);
+  if (resultants > kMostGcdBound) return std::nullopt;
+  // Each prime power of the resultants' gcd cut to the highest that divides a, b and s for some
+  // (m, n), with the classes of each exponent where they are few.
+  d.gcd_bound_ = 1;
+  for (const PrimePower& power : factorise(resultants)) {
+    const std::optional<std::vector<std::vector<Class>>> levels =
+        passing_classes<Class>(fa, fb, fs, power);
+    if (!levels) {
+      for (int e = 0; e < power.exponent; ++e) d.unlisted_ *= power.prime;
+      continue;
+    }
+    if (levels->empty()) continue;
+    Prime prime{power.prime, {1}, *levels};
+    for (std::size_t k = 1; k <= levels->size(); ++k) {
+      prime.powers.push_back(prime.powers.back() * power.prime);
+    }
+    d.gcd_bound_ *= prime.powers.back();
+    d.primes_.push_back(std::move(prime));
   }
-  d.gcd_bound_ = tight;
+  d.gcd_bound_ *= d.unlisted_;
+  // The strata: every choice of an exponent for each listed prime.
+  std::vector<int> exponents(d.primes_.size(), 0);
+  while (true) {
+    Stratum stratum{exponents, d.unlisted_, 1, 1};
+    for (std::size_t i = 0; i < d.primes_.size(); ++i) {
+      const Prime& prime = d.primes_[i];
+      const int k = exponents[i];
+      if (k == 0) continue;
+      const Int128 pk = prime.powers[static_cast<std::size_t>(k)];
+      stratum.d *= pk;
+      stratum.modulus *= pk;
+      stratum.classes *= static_cast<Int128>(prime.levels[static_cast<std::size_t>(k - 1)].size()) *
+                         (pk - pk / prime.p);
+    }
+    d.strata_.push_back(std::move(stratum));
+    std::size_t i = 0;
+    while (i < exponents.size() && exponents[i] == static_cast<int>(d.primes_[i].levels.size())) {
+      exponents[i++] = 0;
+    }
+    if (i == exponents.size()) break;
+    ++exponents[i];
+  }
   // The largest numbers direction() forms, on the widest box: in long double, where they are
   // within a part in 2^60 and far from its limits, and kept below 2^120.
-  const Box widest = d.box(kWidestBox, 1);
+  const Box widest = d.box(kWidestBox, 1, d.gcd_bound_);
   const long double m = static_cast<long double>(widest.m), n = static_cast<long double>(widest.n);
   auto ld = [](Int128 x) { return static_cast<long double>(magnitude(x)); };
   const long double q = ld(d.alpha_) * m * m + 2 * ld(d.beta_) * m * n + ld(d.gamma_) * n * n;
@@ -156,22 +214,50 @@ std::optional<WholeLengthDirections> WholeLengthDirections::of(const ReducedBasi
   const long double most = std::max(
       {q * ld(d.a0_) + 2 * B * m, q * ld(d.b0_) + 2 * B * n, q * ld(d.s0_), B * std::max(m, n)});
   if (most >= std::ldexp(1.0L, 120)) return std::nullopt;
-  // And the tuples of the widest box, as tuples() sums them.
+  // And the tuples of the widest box, at most as many as in one box for every g.
   long double tuples = 0;
   for (Int128 j0 = 1; j0 <= kWidestBox; j0 *= 2) {
-    const Box b = d.box(kWidestBox, j0);
-    tuples += static_cast<long double>(j0) * (2 * static_cast<long double>(b.m) + 1) *
-              (static_cast<long double>(b.n) + 1);
+    const Cells all = cells(d.box(kWidestBox, j0, d.gcd_bound_), 1);
+    tuples += static_cast<long double>(j0) * static_cast<long double>(all.x) *
+              static_cast<long double>(all.y);
   }
   if (tuples >= std::ldexp(1.0L, 80)) return std::nullopt;
   return d;
 }
 
-WholeLengthDirections::Box WholeLengthDirections::box(Int128 h, Int128 j) const {
+WholeLengthDirections::Box WholeLengthDirections::box(Int128 h, Int128 j, Int128 d) const {
   const Int128 most = h / j;  // the largest |p_i|
   const Int128 s = floor_sqrt(3 * most * most);
-  const Int128 x = s * gcd_bound_ / s0_;
+  const Int128 x = s * d / s0_;
   return {floor_sqrt(x * gamma_ / det_), floor_sqrt(x * alpha_ / det_)};
+}
+
+void WholeLengthDirections::add_blocks(Int128 reach, std::vector<Block>& blocks,
+                                       Int128& end) const {
+  for (Int128 j0 = 1; j0 <= reach; j0 *= 2) {
+    const Int128 j_count = std::min(2 * j0 - 1, reach) - j0 + 1;
+    // By strata, or (where the boxes are small beside the moduli, so that each class's cells
+    // are mostly empty) in one box for every g, whichever takes fewer tuples.
+    const Box whole = box(reach, j0, gcd_bound_);
+    const Cells all = cells(whole, 1);
+    Int128 by_strata = 0;
+    for (const Stratum& stratum : strata_) {
+      by_strata += stratum.classes * cells(box(reach, j0, stratum.d), stratum.modulus).size();
+    }
+    if (all.size() <= by_strata) {
+      end += j_count * all.size();
+      blocks.push_back({j0, j_count, kEveryG, whole, all, all.size(), end});
+      continue;
+    }
+    for (std::size_t i = 0; i < strata_.size(); ++i) {
+      const Stratum& stratum = strata_[i];
+      const Box b = box(reach, j0, stratum.d);
+      const Cells c = cells(b, stratum.modulus);
+      const Int128 per_j = stratum.classes * c.size();
+      end += j_count * per_j;
+      blocks.push_back({j0, j_count, static_cast<int>(i), b, c, per_j, end});
+    }
+  }
 }
 
 int WholeLengthDirections::covering(Int128 h) {
@@ -179,19 +265,49 @@ int WholeLengthDirections::covering(Int128 h) {
   // Round up to c * 2^e with 4 <= c < 8.
   int e = 0;
   while ((h >> e) >= 8) ++e;
-  Int128 reach = ((h + (Int128{1} << e) - 1) >> e) << e;
+  const Int128 reach = ((h + (Int128{1} << e) - 1) >> e) << e;
   for (std::size_t i = 0; i < coverings_.size(); ++i) {
     if (coverings_[i].reach == reach) return static_cast<int>(i);
   }
   Covering c;
   c.reach = reach;
-  for (Int128 j0 = 1; j0 <= reach; j0 *= 2) {
-    const Box b = box(reach, j0);
-    c.end += (std::min(2 * j0 - 1, reach) - j0 + 1) * b.size();
-    c.blocks.push_back({j0, b, c.end});
-  }
+  add_blocks(reach, c.blocks, c.end);
   coverings_.push_back(std::move(c));
   return static_cast<int>(coverings_.size() - 1);
+}
+
+WholeLengthDirections::Class WholeLengthDirections::class_of(const Stratum& stratum,
+                                                             Int128 index) const {
+  // Each listed prime with k > 0 takes its share of the index: a class c of T_k and a unit
+  // lambda mod p^k, the residue lambda * c; the residues put together mod M one prime at a time.
+  Class r{0, 0};
+  Int128 modulus = 1;
+  for (std::size_t i = 0; i < primes_.size(); ++i) {
+    const int k = stratum.exponents[i];
+    if (k == 0) continue;
+    const Prime& prime = primes_[i];
+    const Int128 pk = prime.powers[static_cast<std::size_t>(k)];
+    const Int128 units = pk - pk / prime.p;
+    const std::vector<Class>& level = prime.levels[static_cast<std::size_t>(k - 1)];
+    const Int128 count = static_cast<Int128>(level.size()) * units;
+    const Int128 here = index % count;
+    index /= count;
+    const Class& c = level[static_cast<std::size_t>(here / units)];
+    // The unit number u: the u-th of 1, 2, ... that p does not divide.
+    const Int128 u = here % units;
+    const Int128 lambda = u + u / (prime.p - 1) + 1;
+    const Int128 m = mod(lambda * c.m, pk), n = mod(lambda * c.n, pk);
+    if (modulus == 1) {
+      r = {m, n};
+    } else {
+      const Int128 inv = inverse(modulus, pk);
+      r.m += modulus * mod((m - r.m) * inv, pk);
+      r.n += modulus * mod((n - r.n) * inv, pk);
+    }
+    modulus *= pk;
+  }
+  assert(modulus == stratum.modulus);
+  return r;
 }
 
 std::optional<Whole3> WholeLengthDirections::direction(int covering, Int128 index) const {
@@ -199,17 +315,35 @@ std::optional<Whole3> WholeLengthDirections::direction(int covering, Int128 inde
   assert(0 <= index && index < c.end);
   const auto at = std::upper_bound(c.blocks.begin(), c.blocks.end(), index,
                                    [](Int128 x, const Block& b) { return x < b.end; });
-  const Box& b = at->box;
-  index -= at->end - (std::min(2 * at->j0 - 1, c.reach) - at->j0 + 1) * b.size();
-  const Int128 j = at->j0 + index / b.size();
-  const Int128 in_box = index % b.size();
-  const Int128 m = in_box % (2 * b.m + 1) - b.m, n = in_box / (2 * b.m + 1);
+  const Block& block = *at;
+  const bool every_g = block.stratum == kEveryG;
+  const Stratum& stratum = strata_[every_g ? 0 : static_cast<std::size_t>(block.stratum)];
+  index -= block.end - block.j_count * block.per_j;
+  const Int128 j = block.j0 + index / block.per_j;
+  index %= block.per_j;
+  const Class r = every_g ? Class{0, 0} : class_of(stratum, index / block.cells.size());
+  const Int128 cell = index % block.cells.size();
+  // The points of the class in the box, from the first at or after its lower ends.
+  const Int128 M = every_g ? 1 : stratum.modulus;
+  const Int128 m = r.m + M * (ceil_div(-block.box.m - r.m, M) + cell % block.cells.x);
+  const Int128 n = r.n + M * (ceil_div(-r.n, M) + cell / block.cells.x);
+  if (m > block.box.m || n > block.box.n) return std::nullopt;
   if (n == 0 ? m != 1 : gcd(m, n) != 1) return std::nullopt;
   const Int128 q = (alpha_ * m + 2 * beta_ * n) * m + gamma_ * n * n;
   const Int128 B = (alpha_ * a0_ + beta_ * b0_) * m + (beta_ * a0_ + gamma_ * b0_) * n;
   const Int128 a = q * a0_ - 2 * B * m, bb = q * b0_ - 2 * B * n, s = q * s0_;
   const Int128 g = gcd(gcd(a, bb), s);
   assert(g > 0 && gcd_bound_ % g == 0);
+  // Named in its own stratum only: g has exactly the stratum's exponents.
+  for (std::size_t i = 0; i < primes_.size() && !every_g; ++i) {
+    const int k = stratum.exponents[i];
+    const Prime& prime = primes_[i];
+    if (g % prime.powers[static_cast<std::size_t>(k)] != 0) return std::nullopt;
+    if (k + 1 < static_cast<int>(prime.powers.size()) &&
+        g % prime.powers[static_cast<std::size_t>(k + 1)] == 0) {
+      return std::nullopt;
+    }
+  }
   const Whole3 p = (a / g) * basis_.b1 + (bb / g) * basis_.b2;
   assert(dot(p, p) == (s / g) * (s / g));
   return j * p;

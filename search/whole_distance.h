@@ -45,6 +45,19 @@
 // the j run in blocks [2^e, 2^(e+1)), each with the bounds of its first j, which overcounts a
 // block less than twofold. A tuple is one of the directions when (m, n) is coprime, with n > 0
 // or (m, n) = (1, 0), and j*p lies in the box.
+// Strata. Most (m, n) have a small g (for w = (-3, 4, -4), G = 2050 = 2 * 5^2 * 41, and more
+// than half have g = 1), and the boxes scaled for G would hold mostly numbers that name
+// nothing. Whether p^k divides g depends on (m, n) mod p^k only, up to the square of a unit, so
+// for each prime p of G the classes of the projective line mod p^k where p^k divides a, b and s
+// can be listed (T_k, few: they lie around the tangent directions), and (m, n) has p^k in g
+// exactly when (m, n) = lambda * c mod p^k for a unit lambda and one c in T_k. A stratum fixes
+// the exponent k_p of every prime in g; its (m, n) are those of |T_k| * phi(p^k) classes mod
+// p^k for each p, put together by the Chinese remainder theorem into classes mod M, and its box
+// is scaled for d = prod p^(k_p) alone. A tuple of the stratum picks a class and a cell of the
+// box's points of that class (the cells of every class are as many, enough for any); it names a
+// direction only where its g has exactly the stratum's exponents, so every direction is named
+// once, in its own stratum. The boxes cost about the sum over k of |T_k| for each prime instead
+// of p^e. Primes whose classes are too many to list stay in every box at their highest power.
 #pragma once
 
 #include <optional>
@@ -94,13 +107,43 @@ class WholeLengthDirections {
  private:
   struct Box {
     Int128 m, n;  // |m| <= m, 0 <= n <= n
-    Int128 size() const { return (2 * m + 1) * (n + 1); }
   };
-  Box box(Int128 h, Int128 j) const;
-  // One block of j: j0, j0 + 1, ... with the box of j0, and the running sum of the tuples.
+  // The box of j*p in [-h, h]^3 for the (m, n) whose g is at most d.
+  Box box(Int128 h, Int128 j, Int128 d) const;
+
+  // A class of the projective line mod p^k: (1, n) or (m, 1) with p | m.
+  struct Class {
+    Int128 m, n;
+  };
+  // A prime of G with the classes of each exponent, levels[k - 1] = T_k for k = 1..most.
+  struct Prime {
+    Int128 p;
+    std::vector<Int128> powers;  // p^0 .. p^most
+    std::vector<std::vector<Class>> levels;
+  };
+  // The exponent of every listed prime in the g of its tuples, and what follows from it.
+  struct Stratum {
+    std::vector<int> exponents;
+    Int128 d;        // the bound of g: prod p^k, times the primes not listed at their highest
+    Int128 modulus;  // M = prod p^k over the listed primes
+    Int128 classes;  // prod |T_k| * phi(p^k)
+  };
+  // The cells of one class in a box: x and y steps of M.
+  struct Cells {
+    Int128 x, y;
+    Int128 size() const { return x * y; }
+  };
+  static Cells cells(const Box& b, Int128 modulus) {
+    return {2 * b.m / modulus + 1, b.n / modulus + 1};
+  }
+  // One block of j and one stratum: j0, j0 + 1, ... with the box of j0, and the running sum of
+  // the tuples.
   struct Block {
-    Int128 j0;
+    Int128 j0, j_count;
+    int stratum;  // or kEveryG: one box for every g, scaled for G
     Box box;
+    Cells cells;
+    Int128 per_j;  // the stratum's classes times the cells of each
     Int128 end;
   };
   struct Covering {
@@ -108,6 +151,15 @@ class WholeLengthDirections {
     std::vector<Block> blocks;
     Int128 end = 0;
   };
+  static constexpr int kEveryG = -1;
+  // The blocks of [-reach, reach]^3, appended to `blocks` with their running sum from `end`.
+  void add_blocks(Int128 reach, std::vector<Block>& blocks, Int128& end) const;
+  // The class (m, n) mod M of class number `index` < classes of `stratum`.
+  Class class_of(const Stratum& stratum, Int128 index) const;
+
+  std::vector<Prime> primes_;
+  Int128 unlisted_ = 1;  // the primes of G not listed, at their highest power
+  std::vector<Stratum> strata_;
   std::vector<Covering> coverings_;
 
   ReducedBasis basis_;

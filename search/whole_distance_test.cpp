@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <random>
+#include <set>
 
 #include "search/plane_lattice.h"
+#include "search/random_numbers.h"
 
 namespace aufgaben {
 namespace {
@@ -69,32 +73,54 @@ TEST(WholeLengthDirections, StartWhereWwIsASumOfTwoSquares) {
   EXPECT_GT(without, 100);
 }
 
+using Key = std::array<long long, 3>;
+Key key_of(const Whole3& u) {
+  return {static_cast<long long>(u[1]), static_cast<long long>(u[2]), static_cast<long long>(u[3])};
+}
+
+// The directions of whole length in [-h, h]^3 by their definition: every point a*b1 + b*b2 of
+// the lattice with |a|, |b| up to a bound that takes in the box (|u| <= sqrt(3) * h, and a
+// coordinate is at most |u| * |b_other| / area).
+std::set<Key> whole_lengths_in_box(const Whole3& w, Int128 h) {
+  const ReducedBasis basis = plane_lattice_basis(w);
+  const Whole3& p = basis.b1;
+  const Whole3& q = basis.b2;
+  const Whole3 c{p[2] * q[3] - p[3] * q[2], p[3] * q[1] - p[1] * q[3], p[1] * q[2] - p[2] * q[1]};
+  const double area = std::sqrt(static_cast<double>(dot(c, c)));
+  const double longest =
+      std::sqrt(static_cast<double>(std::max(dot(basis.b1, basis.b1), dot(basis.b2, basis.b2))));
+  const auto r = static_cast<Int128>(std::sqrt(3.0) * static_cast<double>(h) * longest / area) + 1;
+  std::set<Key> found;
+  for (Int128 a = -r; a <= r; ++a) {
+    for (Int128 b = -r; b <= r; ++b) {
+      const Whole3 u = a * basis.b1 + b * basis.b2;
+      bool inside = dot(u, u) != 0;
+      for (int i = 1; i <= 3; ++i) inside = inside && -h <= u[i] && u[i] <= h;
+      if (inside && is_square(dot(u, u))) found.insert(key_of(u));
+    }
+  }
+  return found;
+}
+
+// The lines of the tests below: small and large bounds of the gcds (18 for (2, 1, 2), 2050 for
+// (-3, 4, -4)), and a w that is no primitive vector.
+const Whole3 kLines[] = {{2, 1, 2}, {1, 1, 0}, {3, 4, 0}, {3, 4, 5},  {1, 4, 8},
+                         {2, 3, 6}, {1, 0, 0}, {2, 4, 4}, {-3, 4, -4}};
+
 // The tuples of a box [-h, h]^3 name every direction of whole length in it exactly once, and
-// nothing else there: against every point of the box. A bound of the gcds too small would leave
-// some out. Lines with small and with large bounds
-// of the gcds, and one whose w is no primitive vector.
+// nothing else there. A bound of the gcds too small, or a stratum that misses a class, would
+// leave some out; a stratum that took a g not its own would name some twice. Every box takes
+// both ways of numbering: by strata for its first blocks of j (on most lines from h = 15 on),
+// in one box for every g for the last.
 TEST(WholeLengthDirections, NameEveryDirectionOfWholeLengthInABoxOnce) {
-  const Whole3 lines[] = {{2, 1, 2}, {1, 1, 0}, {3, 4, 0}, {3, 4, 5},
-                          {1, 4, 8}, {2, 3, 6}, {1, 0, 0}, {2, 4, 4}};
-  for (const Whole3& w : lines) {
+  for (const Whole3& w : kLines) {
     std::optional<WholeLengthDirections> d = WholeLengthDirections::of(plane_lattice_basis(w));
     ASSERT_TRUE(d.has_value());
-    for (const Int128 h : {Int128{1}, Int128{4}, Int128{15}, Int128{40}}) {
-      std::map<std::array<long long, 3>, int> expected, named;
-      for (Int128 x = -h; x <= h; ++x) {
-        for (Int128 y = -h; y <= h; ++y) {
-          for (Int128 z = -h; z <= h; ++z) {
-            const Whole3 u{x, y, z};
-            if (dot(u, w) == 0 && dot(u, u) != 0 && is_square(dot(u, u))) {
-              expected[{static_cast<long long>(x), static_cast<long long>(y),
-                        static_cast<long long>(z)}] = 1;
-            }
-          }
-        }
-      }
+    for (const Int128 h : {Int128{1}, Int128{4}, Int128{15}, Int128{40}, Int128{300}}) {
+      std::map<Key, int> named;
       const int covering = d->covering(h);
       const Int128 tuples = d->tuples(covering);
-      ASSERT_LT(tuples, 50'000'000) << static_cast<double>(tuples);
+      ASSERT_LT(tuples, 20'000'000) << static_cast<double>(tuples);
       for (Int128 index = 0; index < tuples; ++index) {
         const std::optional<Whole3> u = d->direction(covering, index);
         if (!u) continue;
@@ -102,20 +128,37 @@ TEST(WholeLengthDirections, NameEveryDirectionOfWholeLengthInABoxOnce) {
         ASSERT_TRUE(is_square(dot(*u, *u)));
         bool inside = true;
         for (int i = 1; i <= 3; ++i) inside = inside && -h <= (*u)[i] && (*u)[i] <= h;
-        if (inside) {
-          ++named[{static_cast<long long>((*u)[1]), static_cast<long long>((*u)[2]),
-                   static_cast<long long>((*u)[3])}];
-        }
+        if (inside) ++named[key_of(*u)];
       }
-      // Few tuples name none: the bound of the gcds is tight (with the resultants' bound alone,
-      // a few in 10^4 would name one on some of these lines).
-      if (h == 40) {
-        EXPECT_GT(500 * static_cast<Int128>(named.size()), tuples);
+      std::map<Key, int> expected;
+      for (const Key& k : whole_lengths_in_box(w, h)) expected[k] = 1;
+      EXPECT_EQ(named, expected) << "w " << key_of(w)[0] << "," << key_of(w)[1] << ","
+                                 << key_of(w)[2] << " h " << static_cast<long long>(h);
+    }
+  }
+}
+
+// On wide boxes the tuples are few for the directions they name: at least one in 300 names one
+// in the box, on every line (with the resultants' bound alone, or in one box for every g, a
+// few in 10^4 on some of them).
+TEST(WholeLengthDirections, NameDirectionsOftenOnWideBoxes) {
+  std::mt19937_64 engine(5);
+  for (const Whole3& w : kLines) {
+    std::optional<WholeLengthDirections> d = WholeLengthDirections::of(plane_lattice_basis(w));
+    ASSERT_TRUE(d.has_value());
+    for (const Int128 h : {Int128{1'000'000}, (Int128{1} << 32) - 1}) {
+      const int covering = d->covering(h);
+      const Int128 tuples = d->tuples(covering);
+      int inside = 0;
+      const int draws = 40'000;
+      for (int i = 0; i < draws; ++i) {
+        const std::optional<Whole3> u = d->direction(covering, uniform_below_128(engine, tuples));
+        bool in = u.has_value();
+        for (int c = 1; in && c <= 3; ++c) in = -h <= (*u)[c] && (*u)[c] <= h;
+        inside += in;
       }
-      EXPECT_EQ(named, expected) << "w " << static_cast<long long>(w[1]) << ","
-                                 << static_cast<long long>(w[2]) << ","
-                                 << static_cast<long long>(w[3]) << " h "
-                                 << static_cast<long long>(h);
+      EXPECT_GT(inside * 300, draws) << "w " << key_of(w)[0] << "," << key_of(w)[1] << ","
+                                     << key_of(w)[2] << " h " << static_cast<double>(h);
     }
   }
 }
