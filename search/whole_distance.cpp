@@ -44,12 +44,14 @@ Int128 inverse(Int128 a, Int128 m) {
   return mod(s0, m);
 }
 
-// The coefficients of the forms stay below this, so that their resultants (products of four)
-// stay below 2^118.
-constexpr Int128 kMostCoefficient = Int128{1} << 28;
-// The largest G taken: the tuples of a box stay below 2^80 (their contract) and the draws of a
-// sampler below 2^120.
+// The coefficients of the forms stay below this, so that each of the two products in a
+// resultant stays below (2 * 2^58)^2 = 2^118, and their difference below 2^119.
+constexpr Int128 kMostCoefficient = Int128{1} << 29;
+// The gcd of the resultants is factorised (below 2^67), then cut; the largest G taken keeps
+// the tuples of a box below 2^80 (their contract) and the draws of a sampler below 2^120.
+constexpr Int128 kMostResultants = Int128{1} << 66;
 constexpr Int128 kMostGcdBound = Int128{1} << 32;
+constexpr std::size_t kMostStrata = 36;
 // The widest box a sampler asks for: its bounds are 33-bit numbers.
 constexpr Int128 kWidestBox = (Int128{1} << 34) - 1;
 
@@ -131,10 +133,22 @@ std::optional<WholeLengthDirections> WholeLengthDirections::of(const ReducedBasi
   if (d.alpha_ >= kMostCoefficient || d.gamma_ >= kMostCoefficient) return std::nullopt;
   d.det_ = d.alpha_ * d.gamma_ - d.beta_ * d.beta_;
   assert(d.det_ > 0);
-  // The start: the shortest whole length among the small coordinates (squares of the order of
-  // kStartSearch^2 * 2^28, exact in the double of floor_sqrt).
-  for (Int128 a = -kStartSearch; a <= kStartSearch; ++a) {
-    for (Int128 b = 0; b <= kStartSearch; ++b) {
+  // The start: the shortest whole length among the points of length up to 4 * |w| + 16, at most
+  // kStartPoints of them (on lines with components up to 1000 the shortest lies within
+  // 0.8 * |w|). A coordinate is at most |u| * |b_other| / area. The squares stay below 2^100,
+  // exact in the double of floor_sqrt with its correction.
+  const double area = std::sqrt(static_cast<double>(d.det_));
+  const double reach = 4 * area + 16;  // |w| / gcd(w) = area
+  double a_most = reach * std::sqrt(static_cast<double>(d.gamma_)) / area + 1;
+  double b_most = reach * std::sqrt(static_cast<double>(d.alpha_)) / area + 1;
+  if ((2 * a_most + 1) * (b_most + 1) > kStartPoints) {
+    const double shrink = std::sqrt(kStartPoints / ((2 * a_most + 1) * (b_most + 1)));
+    a_most *= shrink;
+    b_most *= shrink;
+  }
+  const auto A = static_cast<Int128>(a_most), Bm = static_cast<Int128>(b_most);
+  for (Int128 a = -A; a <= A; ++a) {
+    for (Int128 b = 0; b <= Bm; ++b) {
       if (b == 0 && a <= 0) continue;
       const Int128 q = (d.alpha_ * a + 2 * d.beta_ * b) * a + d.gamma_ * b * b;
       if (!is_square(q) || (d.s0_ != 0 && q >= d.s0_ * d.s0_)) continue;
@@ -162,10 +176,9 @@ std::optional<WholeLengthDirections> WholeLengthDirections::of(const ReducedBasi
   }
   // 0 only if the forms had a common factor, which the parametrisation of a conic rules out.
   assert(resultants > 0);
-  if (resultants > kMostGcdBound) return std::nullopt;
+  if (resultants > kMostResultants) return std::nullopt;
   // Each prime power of the resultants' gcd cut to the highest that divides a, b and s for some
   // (m, n), with the classes of each exponent where they are few.
-  d.gcd_bound_ = 1;
   for (const PrimePower& power : factorise(resultants)) {
     const std::optional<std::vector<std::vector<Class>>> levels =
         passing_classes<Class>(fa, fb, fs, power);
@@ -178,10 +191,25 @@ std::optional<WholeLengthDirections> WholeLengthDirections::of(const ReducedBasi
     for (std::size_t k = 1; k <= levels->size(); ++k) {
       prime.powers.push_back(prime.powers.back() * power.prime);
     }
-    d.gcd_bound_ *= prime.powers.back();
     d.primes_.push_back(std::move(prime));
   }
-  d.gcd_bound_ *= d.unlisted_;
+  // At most kMostStrata strata (their blocks are kept for every covering): the primes whose
+  // powers gain least go back into every box.
+  auto strata = [&] {
+    std::size_t n = 1;
+    for (const Prime& prime : d.primes_) n *= prime.levels.size() + 1;
+    return n;
+  };
+  while (strata() > kMostStrata) {
+    const auto least = std::min_element(
+        d.primes_.begin(), d.primes_.end(),
+        [](const Prime& x, const Prime& y) { return x.powers.back() < y.powers.back(); });
+    d.unlisted_ *= least->powers.back();
+    d.primes_.erase(least);
+  }
+  d.gcd_bound_ = d.unlisted_;
+  for (const Prime& prime : d.primes_) d.gcd_bound_ *= prime.powers.back();
+  if (d.gcd_bound_ > kMostGcdBound) return std::nullopt;
   // The strata: every choice of an exponent for each listed prime.
   std::vector<int> exponents(d.primes_.size(), 0);
   while (true) {
@@ -234,17 +262,21 @@ WholeLengthDirections::Box WholeLengthDirections::box(Int128 h, Int128 j, Int128
 
 void WholeLengthDirections::add_blocks(Int128 reach, std::vector<Block>& blocks,
                                        Int128& end) const {
+  bool strata_gain = strata_.size() > 1;
   for (Int128 j0 = 1; j0 <= reach; j0 *= 2) {
     const Int128 j_count = std::min(2 * j0 - 1, reach) - j0 + 1;
     // By strata, or (where the boxes are small beside the moduli, so that each class's cells
-    // are mostly empty) in one box for every g, whichever takes fewer tuples.
+    // are mostly empty) in one box for every g, whichever takes fewer tuples. The boxes shrink
+    // as j grows: once the one box is as good, it stays so for the blocks after.
     const Box whole = box(reach, j0, gcd_bound_);
     const Cells all = cells(whole, 1);
     Int128 by_strata = 0;
-    for (const Stratum& stratum : strata_) {
+    for (std::size_t i = 0; strata_gain && i < strata_.size() && by_strata < all.size(); ++i) {
+      const Stratum& stratum = strata_[i];
       by_strata += stratum.classes * cells(box(reach, j0, stratum.d), stratum.modulus).size();
     }
-    if (all.size() <= by_strata) {
+    strata_gain = strata_gain && by_strata < all.size();
+    if (!strata_gain) {
       end += j_count * all.size();
       blocks.push_back({j0, j_count, kEveryG, whole, all, all.size(), end});
       continue;

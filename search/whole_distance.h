@@ -82,9 +82,10 @@ Int128 floor_sqrt(Int128 n);
 // The directions of whole length of Lambda, numbered as the tuples (j, m, n) above.
 class WholeLengthDirections {
  public:
-  // Nothing where the lattice has no direction of whole length with coordinates up to
-  // kStartSearch in its reduced basis, or where the numbers of the parametrisation would grow
-  // beyond what 128 bits hold on a 33-bit box (then whole lengths are only found by testing).
+  // Nothing where the lattice has no direction of whole length among its kStartPoints points
+  // nearest 0 up to the length 4 * |w| + 16, or where the numbers of the parametrisation would
+  // grow beyond what 128 bits hold on a 33-bit box (then whole lengths are only found by
+  // testing).
   static std::optional<WholeLengthDirections> of(const ReducedBasis& basis);
 
   // The tuples that cover the directions of whole length in [-h, h]^3, 1 <= h < 2^34, made
@@ -102,7 +103,7 @@ class WholeLengthDirections {
   const Whole3& start() const { return start_; }
   Int128 gcd_bound() const { return gcd_bound_; }
 
-  static constexpr int kStartSearch = 40;
+  static constexpr double kStartPoints = 1 << 16;
 
  private:
   struct Box {

@@ -84,14 +84,15 @@ Int128 zero_directions(const Parameters& p, Int128 t_values) {
 // the pool (`available` becomes their estimate): draw on, refuse a sheet beyond the largest from
 // a pool that is surely larger still, or list the pool where it holds not much more than the
 // sheet asks for, rather than wait for the last few to turn up. Listing takes as long as the
-// search has candidates: for a filtered pool, only where those are few. The trials tell how
+// search has candidates: for a filtered pool, only where those are at most `most_listed`. The
+// trials tell how
 // many where they draw from every point of the hulls (`search_size` tuples, all of
 // `proposal`); where some draw only directions of whole length, `search_size` bounds them.
 enum class AfterSheetTrials { kDrawOn, kTooLarge, kList };
 
 AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, Int128 search_size,
                                     std::uint64_t hits, const Tally& tally, std::uint64_t size,
-                                    PoolSize& available) {
+                                    PoolSize& available, Int128 most_listed = kCountCandidates) {
   assert(tally.trials == kSheetTrials && proposal <= search_size);
   available = estimate(proposal, hits, tally);
   if (size > kMostExercises &&
@@ -102,7 +103,7 @@ AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, Int1
                                                    : static_cast<double>(proposal) *
                                                          static_cast<double>(tally.unfiltered) /
                                                          static_cast<double>(tally.trials);
-  const bool listable = !pool.filtered() || candidates <= static_cast<double>(kCountCandidates);
+  const bool listable = !pool.filtered() || candidates <= static_cast<double>(most_listed);
   if (listable && (hits == 0 || available.estimate < 2 * static_cast<double>(size))) {
     return AfterSheetTrials::kList;
   }
@@ -248,10 +249,14 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
   // in a row without one. Lines whose foot points all leave the range are told apart at once,
   // and of those a thousand times as many are drawn.
   constexpr int kFutileFootPoints = 1000 * kFutileLines;
-  int futile = 0, futile_feet = 0;
+  int futile = 0, futile_feet = 0, rare = 0;
+  std::uint64_t futile_trials = 0;
   while (selection.drawn_points_.size() < size && reach >= 1) {
-    if (futile == kFutileLines || futile_feet == kFutileFootPoints) {
+    if (futile == kFutileLines || futile_feet == kFutileFootPoints ||
+        futile_trials >= kFutileTrials) {
       selection.gave_up_ = true;
+      selection.futile_lines_ = futile + futile_feet;
+      selection.rare_lines_ = rare;
       break;
     }
     Line line;
@@ -275,9 +280,11 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     // One exercise of the line, without trials for an estimate of its pool.
     SheetSelection one;
     one.pool_ = on_line;
-    one.draw(1, line_seed, 0);
+    one.draw(1, line_seed, 0, true);
     if (one.empty_ || one.drawn_points_.empty()) {
       ++futile;
+      rare += one.too_rare_;
+      futile_trials += one.trials_;
       continue;
     }
     const Point32 R = one.drawn_points_.front().R;
@@ -291,6 +298,8 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     selection.lines_.push_back(line);
     futile = 0;
     futile_feet = 0;
+    rare = 0;
+    futile_trials = 0;
   }
   selection.gave_up_ = selection.gave_up_ || reach < 1;
   selection.empty_ = selection.drawn_points_.empty();
@@ -329,7 +338,10 @@ SheetItem SheetSelection::item(std::size_t index) const {
   return item;
 }
 
-void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials) {
+void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
+                          bool line_of_its_own) {
+  const std::uint64_t most_trials = line_of_its_own ? kLineTrials : kRareTrials;
+  const Int128 most_listed = line_of_its_own ? kListCandidates : kCountCandidates;
   drawn_ = true;
   const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
   std::mt19937_64 engine(seed);
@@ -356,7 +368,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
   const WholeSetting s = whole_setting(pool_.parameters);
   Tally tally;
   while (drawn_points_.size() < size || tally.trials < least_trials) {
-    if (tally.trials == kRareTrials) {
+    if (tally.trials == most_trials) {
       // Only a filtered pool gets here: it is too thin among so many candidates.
       too_rare_ = drawn_points_.size() < size;
       break;
@@ -364,11 +376,12 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     if (tally.trials == kSheetTrials) {
       const AfterSheetTrials next =
           after_sheet_trials(pool_, sampler.proposal_size(), sampler.search_size(), tally.exercises,
-                             tally, size, available_);
+                             tally, size, available_, most_listed);
       if (next != AfterSheetTrials::kDrawOn) {
         drawn_points_.clear();
         too_large_ = next == AfterSheetTrials::kTooLarge;
         if (!too_large_) draw_from_list(size, engine);
+        trials_ = tally.trials;
         return;
       }
     }
@@ -378,6 +391,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     if (drawn_points_.size() < size && seen.insert(R).second) drawn_points_.push_back({R});
   }
   if (tally.exercises > 0) available_ = estimate(sampler.proposal_size(), tally.exercises, tally);
+  trials_ = tally.trials;
 }
 
 SheetSelection::DrawnCandidate SheetSelection::compact(const Exercise& e) {

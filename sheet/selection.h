@@ -72,8 +72,12 @@ inline constexpr std::uint64_t kMostExercises = 5'000'000;
 // The draws a filtered pool may take (some seconds); beyond, the sheet says that it is short.
 inline constexpr std::uint64_t kRareTrials = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMostOwnLines = 10'000;
-// Lines of their own drawn in a row without an exercise before the draw gives up.
+// Lines of their own drawn in a row without an exercise before the draw gives up: kFutileLines,
+// or as many as make kFutileTrials draws together (some seconds), where a filtered line gets
+// kLineTrials draws at most.
 inline constexpr int kFutileLines = 2000;
+inline constexpr std::uint64_t kLineTrials = std::uint64_t{1} << 15;
+inline constexpr std::uint64_t kFutileTrials = std::uint64_t{1} << 21;
 
 // One exercise of a drawn sheet, with the line it belongs to.
 struct SheetItem {
@@ -108,10 +112,14 @@ class SheetSelection {
   // A filtered pool too thin in a large setting to draw the sheet within kRareTrials draws:
   // what was found is on the sheet (each uniform among the rest of the pool), fewer than asked.
   bool too_rare() const { return too_rare_; }
-  // With random lines: the draw gave up after kFutileLines lines in a row without an exercise
-  // (or at once, where no line can have one); `direction_reach()` is the bound of w's
-  // components it drew with, the smaller of --richtungsgrenze and (U - L) / least_t.
+  // With random lines: the draw gave up after futile_lines() lines in a row without an
+  // exercise, kFutileLines or those that made kFutileTrials draws (or at once, where no line
+  // can have one); `direction_reach()` is the bound of w's components it drew with, the smaller
+  // of --richtungsgrenze and (U - L) / least_t.
   bool gave_up() const { return gave_up_; }
+  int futile_lines() const { return futile_lines_; }
+  // Of those, the lines that used up their kLineTrials draws (and may have exercises).
+  int rare_lines() const { return rare_lines_; }
   std::int64_t direction_reach() const { return direction_reach_; }
   // What the pool holds; with random lines, how many exercises were drawn.
   const PoolSize& available() const { return available_; }
@@ -148,7 +156,10 @@ class SheetSelection {
 
   SheetSelection() = default;
   // Draws until `size` are drawn and `least_trials` trials made (for the estimate of the pool).
-  void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials);
+  // For a line of its own, a filtered pool gets kLineTrials trials and is listed by the search
+  // only where that is quick, so that many lines without a find cost little each.
+  void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
+            bool line_of_its_own = false);
   void draw_from_list(std::uint64_t size, std::mt19937_64& engine);
   void draw_candidates(std::uint64_t size, std::uint64_t seed);
   void draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
@@ -163,6 +174,9 @@ class SheetSelection {
   bool too_large_ = false;
   bool too_rare_ = false;
   bool gave_up_ = false;
+  int futile_lines_ = 0;
+  int rare_lines_ = 0;
+  std::uint64_t trials_ = 0;  // that draw() made
   std::int64_t direction_reach_ = 0;
   PoolSize available_;
   std::vector<DrawnPoint> drawn_points_;

@@ -55,8 +55,10 @@ SheetPlan plan_sheet(const SheetOptions& options, const WorksheetEnvironment& en
   return plan;
 }
 
-// Each group's share of what was drawn, and the notes on stderr where it is less than asked.
-void share_out(SheetPlan& plan, std::uint64_t drawn, std::ostream& err) {
+// Each group's share of what was drawn, and the notes on stderr where it is less than asked;
+// `whole_pool` says that what was drawn is all there is (not where the draw gave up early,
+// which says so itself).
+void share_out(SheetPlan& plan, std::uint64_t drawn, bool whole_pool, std::ostream& err) {
   plan.drawn = drawn;
   if (!plan.seed) return;
   plan.per_group = std::min(plan.asked, drawn);
@@ -65,7 +67,7 @@ void share_out(SheetPlan& plan, std::uint64_t drawn, std::ostream& err) {
         << " Gruppen zu je " << plan.asked
         << " verschiedenen; manche Aufgaben kommen in mehreren Gruppen vor.\n";
   }
-  if (plan.per_group < plan.asked) {
+  if (plan.per_group < plan.asked && whole_pool) {
     err << "aufgabenblatt: es gibt nur " << drawn << " Aufgaben, nicht " << plan.asked << "; "
         << (plan.groups > 1 ? "jede Gruppe" : "das Blatt") << " enthält alle.\n";
   }
@@ -194,17 +196,32 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     return kBadOptions;
   }
   if (selection.empty() && selection.gave_up()) {
-    err << "aufgabenblatt: keine der zufällig gezogenen Geraden hat eine Aufgabe im Bereich "
+    // Lines whose draws ran out may have exercises that were not found.
+    err << (selection.rare_lines() == 0
+                ? "aufgabenblatt: keine der zufällig gezogenen Geraden hat eine Aufgabe im Bereich "
+                : "aufgabenblatt: zu keiner der zufällig gezogenen Geraden fand sich eine Aufgabe "
+                  "im Bereich ")
         << options.parameters.lower << " bis " << options.parameters.upper;
     if (selection.direction_reach() < 1) {
       err << " (der Bereich ist zu schmal für einen Schritt |t| ≥ " << options.least_t << ")\n";
-    } else {
+    } else if (selection.rare_lines() == 0) {
       err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
-          << ", bis " << kFutileLines
+          << ", " << selection.futile_lines()
           << " Geraden nacheinander ohne Aufgabe; ein größerer Bereich oder eine "
              "kleinere --richtungsgrenze hilft)\n";
+    } else {
+      err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
+          << ", " << selection.futile_lines() << " Geraden nacheinander ohne Aufgabe oder, bei "
+          << selection.rare_lines() << " von ihnen, ohne Treffer in je " << kLineTrials
+          << " Ziehungen; engere Grenzen oder eine kleinere --richtungsgrenze helfen)\n";
     }
     return kNoExercise;
+  }
+  if (selection.gave_up()) {
+    err << "aufgabenblatt: nach " << selection.size() << " Aufgaben fand sich zu "
+        << selection.futile_lines()
+        << " zufällig gezogenen Geraden nacheinander keine weitere; das Blatt enthält "
+           "die gefundenen\n";
   }
   if (selection.too_rare() && selection.size() == 0) {
     err << "aufgabenblatt: in " << kRareTrials
@@ -224,7 +241,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
         << " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind sie zu selten "
            "(engere Grenzen helfen)\n";
   }
-  share_out(plan, selection.size(), err);
+  share_out(plan, selection.size(), !selection.too_rare() && !selection.gave_up(), err);
   const PoolSize& available = selection.available();
   const bool long_listing = !plan.seed && (available.estimated || available.exact > kLongListing);
   if (long_listing) {

@@ -492,6 +492,62 @@ TEST(Limits, LinesOfTheirOwnAreFoundHoweverTheBoundIsSet) {
             "1 (der Bereich ist zu schmal für einen Schritt |t| ≥ 5)\n");
 }
 
+// Lines of their own whose filtered pools are too thin to be found in the widest range: each
+// line gets a bounded number of draws, the lines in a row without a find a bounded number
+// together, and the message says that exercises were not found (not that there are none),
+// with how many lines. (With every line given all the draws of a sheet, this ran for hours.)
+TEST(Limits, ThinFilteredLinesOfTheirOwnEndTheDrawWithTheirNumber) {
+  const Result r = run({"--zufallsgeraden", "--ganzer-abstand", "--richtungsgrenze=1000",
+                        "--grenzen=-2147483648,2147483647", "--anzahl=1", "--seed=1"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("aufgabenblatt: zu keiner der zufällig gezogenen Geraden fand sich eine "
+                        "Aufgabe im Bereich -2147483648 bis 2147483647 (gezogen wurden Richtungen "
+                        "mit Komponenten bis 1000, ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_NE(r.err.find(" Geraden nacheinander ohne Aufgabe oder, bei "), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(" von ihnen, ohne Treffer in je 32768 Ziehungen"), std::string::npos)
+      << r.err;
+}
+
+// A filtered pool too thin for its range: the draws that were made find fewer than asked, and
+// the sheet says so, once, without claiming that the pool holds no more.
+TEST(Limits, ATooThinPoolSaysWhatTheDrawsFound) {
+  const Result r =
+      run({"--ganzer-abstand", "--richtung=-288,-216,59", "--grenzen=-2147483648,2147483647",
+           "--anzahl=10", "--seed=1", "--format=json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t found = json_lines(r.out).size();
+  EXPECT_GE(found, 1u);
+  EXPECT_LT(found, 10u);
+  EXPECT_EQ(r.err, "aufgabenblatt: in 8388608 Ziehungen fanden sich nur " + std::to_string(found) +
+                       " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind sie "
+                       "zu selten (engere Grenzen helfen)\n");
+}
+
+// Lines of their own that run out after some were found: the sheet holds those, and says that
+// no more were found, not that there are no more.
+TEST(Limits, LinesOfTheirOwnThatRunOutSayHowManyWereFound) {
+  const Result r = run({"--zufallsgeraden", "--grenzen=0,1", "--richtungsgrenze=1", "--anzahl=50",
+                        "--seed=1", "--format=json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t found = json_lines(r.out).size();
+  EXPECT_GE(found, 1u);
+  EXPECT_LT(found, 50u);
+  EXPECT_EQ(
+      r.err.rfind("aufgabenblatt: nach " + std::to_string(found) + " Aufgaben fand sich zu ", 0),
+      0u)
+      << r.err;
+  EXPECT_NE(r.err.find(" zufällig gezogenen Geraden nacheinander keine weitere; das Blatt "
+                       "enthält die gefundenen\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("es gibt nur"), std::string::npos) << r.err;
+}
+
 // Whole distances: refused at once where the line has no direction of whole length, on any
 // range; elsewhere every worked solution ends with a whole d, in each form.
 TEST(WholeDistance, ALineWithoutWholeLengthsIsRefusedAtOnceWithTheReason) {
