@@ -133,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 88371 and the search lists it, 0.32 s. These targets run under the sanitizers, six to eight
   // times slower.
   if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) __builtin_trap();
+  // (CI gives each input 6 s, so that this bound, not libFuzzer's, speaks.)
   return 0;
 }
