@@ -405,6 +405,17 @@ void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
   if (t_values.size() == 0) return;
 
   const DirectionLattice lattice = direction_lattice(s);
+  // Without the zero direction an exercise needs a direction u != 0 of the lattice in the
+  // range's box, where every box of a t and a k lies. Where there is none (a one-sided range
+  // and a w whose components share their sign, say), nothing is found for any t: said at once
+  // instead of after visiting each of up to 2^31 of them.
+  if (!zero_direction) {
+    Box range;
+    for (int i = 1; i <= 3; ++i) range[i] = {s.L, s.U};
+    const BoxLines all(lattice.rows, range);
+    const bool origin = s.L <= 0 && 0 <= s.U;
+    if (all.count(all.lines()) - (origin ? 1 : 0) == 0) return;
+  }
   Delivery delivery(s, visitor, count, zero_direction);
   for (const Interval& t_part : t_values) {
     for (Int128 t = t_part.lo; t <= t_part.hi; ++t) {

@@ -40,7 +40,8 @@ std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& co
 // to skip the t that cannot have directions. Memory: constant (at most 2048 lines are merged).
 // `counters`, when given, receives what the search did. Without `zero_direction` the candidates
 // with u = 0 (R = F, one for each k) are left out, so that the work follows the exercises that
-// have a perpendicular; the bound on tries then still holds with t counted twice.
+// have a perpendicular; the bound on tries then still holds with t counted twice, and where the
+// range's box holds no direction but 0 the search ends before the first t.
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
                       SearchCounters* counters = nullptr, bool zero_direction = true);
 

@@ -258,5 +258,41 @@ TEST(ExerciseSearch, ThinSectionsOfACoarseLattice) {
   }
 }
 
+// Without the zero direction (as sheets search), a range whose box holds no direction u != 0
+// has no exercise for any t, and the search says so without visiting them: against the literal
+// enumeration on narrow twins, where the early end must lose nothing and a line with such
+// directions must still be searched, and on the full one-sided range, where visiting each t
+// took minutes.
+TEST(ExerciseSearch, WithoutTheZeroDirectionARangeWithoutDirectionsEndsAtOnce) {
+  const struct {
+    Parameters parameters;
+    bool directions;  // whether [L, U]^3 holds a u != 0 orthogonal to w
+  } cases[] = {
+      {make_parameters({1, 2, 3}, {7, 4, 4}, 0, 30), false},
+      {make_parameters({-9, -5, -1}, {1, 2, 3}, -30, -1), false},
+      {make_parameters({0, 0, 20}, {7, 4, -4}, 0, 30), true},        // u = (0, 1, 1)
+      {make_parameters({-10, -10, -10}, {2, -1, 1}, -20, 0), true},  // u = (0, -1, -1)
+  };
+  for (const auto& c : cases) {
+    std::vector<Exercise> expected;
+    for (const Exercise& e : literal_exercises_of(c.parameters)) {
+      if (!(e.R == e.F)) expected.push_back(e);
+    }
+    SearchCounters counters;
+    const std::vector<Exercise> found =
+        exercises_of(c.parameters, std::numeric_limits<std::size_t>::max(), &counters, false);
+    expect_same_sequence(c.parameters, expected, found);
+    EXPECT_EQ(!expected.empty(), c.directions) << c.parameters;
+    if (!c.directions) {
+      EXPECT_EQ(counters.t_values, 0u) << c.parameters;
+    }
+  }
+  SearchCounters counters;
+  const Parameters wide = make_parameters({73376, 33879, 62311}, {7, 4, 4}, 0, 1924793344);
+  EXPECT_TRUE(exercises_of(wide, 10, &counters, false).empty());
+  EXPECT_EQ(counters.t_values, 0u);
+  EXPECT_EQ(exercises_of(wide, 10).size(), 10u);  // with the zero direction: R = F for each t
+}
+
 }  // namespace
 }  // namespace aufgaben
