@@ -6,26 +6,6 @@
 namespace aufgaben {
 namespace {
 
-// Whole x and y with a*x + b*y = gcd(a, b) >= 0.
-void extended_gcd(Int128 a, Int128 b, Int128& x, Int128& y) {
-  Int128 r0 = a, r1 = b, x0 = 1, x1 = 0, y0 = 0, y1 = 1;
-  while (r1 != 0) {
-    const Int128 q = r0 / r1;
-    std::swap(r0, r1);
-    r1 -= q * r0;
-    std::swap(x0, x1);
-    x1 -= q * x0;
-    std::swap(y0, y1);
-    y1 -= q * y0;
-  }
-  if (r0 < 0) {
-    x0 = -x0;
-    y0 = -y0;
-  }
-  x = x0;
-  y = y0;
-}
-
 // round(a / b) for b > 0, halves rounded up.
 Int128 round_div(Int128 a, Int128 b) { return floor_div(2 * a + b, 2 * b); }
 

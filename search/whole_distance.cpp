@@ -24,24 +24,14 @@ Int128 resultant(const BinaryForm& f, const BinaryForm& g) {
 Int128 magnitude(Int128 x) { return x < 0 ? -x : x; }
 
 // x mod m in 0..m-1.
-Int128 mod(Int128 x, Int128 m) {
-  const Int128 r = x % m;
-  return r < 0 ? r + m : r;
-}
+Int128 mod(Int128 x, Int128 m) { return x - m * floor_div(x, m); }
 
 // The inverse of a mod m, for gcd(a, m) = 1 and m > 1.
 Int128 inverse(Int128 a, Int128 m) {
-  Int128 r0 = m, r1 = mod(a, m), s0 = 0, s1 = 1;
-  while (r1 != 0) {
-    const Int128 q = r0 / r1;
-    const Int128 r2 = r0 - q * r1, s2 = s0 - q * s1;
-    r0 = r1;
-    r1 = r2;
-    s0 = s1;
-    s1 = s2;
-  }
-  assert(r0 == 1);
-  return mod(s0, m);
+  Int128 x, y;
+  extended_gcd(a, m, x, y);
+  assert(a * x + m * y == 1);
+  return mod(x, m);
 }
 
 // The coefficients of the forms stay below this, so that each of the two products in a
@@ -260,36 +250,47 @@ WholeLengthDirections::Box WholeLengthDirections::box(Int128 h, Int128 j, Int128
   return {floor_sqrt(x * gamma_ / det_), floor_sqrt(x * alpha_ / det_)};
 }
 
-void WholeLengthDirections::add_blocks(Int128 reach, std::vector<Block>& blocks,
-                                       Int128& end) const {
+std::vector<WholeLengthDirections::Block> WholeLengthDirections::blocks(Int128 reach) const {
+  std::vector<Block> blocks;
+  // The tuples of one j of a block: its classes times the cells of each in its box.
+  auto per_j = [&](int stratum, const Box& b) {
+    if (stratum == kEveryG) return cells(b, 1).size();
+    const Stratum& s = strata_[static_cast<std::size_t>(stratum)];
+    return s.classes * cells(b, s.modulus).size();
+  };
+  Int128 end = 0;
+  auto add = [&](Int128 j0, Int128 j_count, int stratum, const Box& b) {
+    const Int128 tuples = per_j(stratum, b);
+    const Int128 modulus =
+        stratum == kEveryG ? 1 : strata_[static_cast<std::size_t>(stratum)].modulus;
+    end += j_count * tuples;
+    blocks.push_back({j0, j_count, stratum, b, cells(b, modulus), tuples, end});
+  };
   bool strata_gain = strata_.size() > 1;
+  std::vector<Box> strata_boxes;
   for (Int128 j0 = 1; j0 <= reach; j0 *= 2) {
     const Int128 j_count = std::min(2 * j0 - 1, reach) - j0 + 1;
     // By strata, or (where the boxes are small beside the moduli, so that each class's cells
     // are mostly empty) in one box for every g, whichever takes fewer tuples. The boxes shrink
     // as j grows: once the one box is as good, it stays so for the blocks after.
     const Box whole = box(reach, j0, gcd_bound_);
-    const Cells all = cells(whole, 1);
+    const Int128 one_box = per_j(kEveryG, whole);
+    strata_boxes.clear();
     Int128 by_strata = 0;
-    for (std::size_t i = 0; strata_gain && i < strata_.size() && by_strata < all.size(); ++i) {
-      const Stratum& stratum = strata_[i];
-      by_strata += stratum.classes * cells(box(reach, j0, stratum.d), stratum.modulus).size();
+    for (std::size_t i = 0; strata_gain && i < strata_.size() && by_strata < one_box; ++i) {
+      strata_boxes.push_back(box(reach, j0, strata_[i].d));
+      by_strata += per_j(static_cast<int>(i), strata_boxes.back());
     }
-    strata_gain = strata_gain && by_strata < all.size();
+    strata_gain = strata_gain && by_strata < one_box;
     if (!strata_gain) {
-      end += j_count * all.size();
-      blocks.push_back({j0, j_count, kEveryG, whole, all, all.size(), end});
+      add(j0, j_count, kEveryG, whole);
       continue;
     }
-    for (std::size_t i = 0; i < strata_.size(); ++i) {
-      const Stratum& stratum = strata_[i];
-      const Box b = box(reach, j0, stratum.d);
-      const Cells c = cells(b, stratum.modulus);
-      const Int128 per_j = stratum.classes * c.size();
-      end += j_count * per_j;
-      blocks.push_back({j0, j_count, static_cast<int>(i), b, c, per_j, end});
+    for (std::size_t i = 0; i < strata_boxes.size(); ++i) {
+      add(j0, j_count, static_cast<int>(i), strata_boxes[i]);
     }
   }
+  return blocks;
 }
 
 int WholeLengthDirections::covering(Int128 h) {
@@ -301,10 +302,7 @@ int WholeLengthDirections::covering(Int128 h) {
   for (std::size_t i = 0; i < coverings_.size(); ++i) {
     if (coverings_[i].reach == reach) return static_cast<int>(i);
   }
-  Covering c;
-  c.reach = reach;
-  add_blocks(reach, c.blocks, c.end);
-  coverings_.push_back(std::move(c));
+  coverings_.push_back({reach, blocks(reach)});
   return static_cast<int>(coverings_.size() - 1);
 }
 
@@ -344,7 +342,7 @@ WholeLengthDirections::Class WholeLengthDirections::class_of(const Stratum& stra
 
 std::optional<Whole3> WholeLengthDirections::direction(int covering, Int128 index) const {
   const Covering& c = coverings_[static_cast<std::size_t>(covering)];
-  assert(0 <= index && index < c.end);
+  assert(0 <= index && index < c.blocks.back().end);
   const auto at = std::upper_bound(c.blocks.begin(), c.blocks.end(), index,
                                    [](Int128 x, const Block& b) { return x < b.end; });
   const Block& block = *at;

@@ -94,7 +94,9 @@ class WholeLengthDirections {
   // covering's number.
   int covering(Int128 h);
   // Its tuples, fewer than 2^80.
-  Int128 tuples(int covering) const { return coverings_[static_cast<std::size_t>(covering)].end; }
+  Int128 tuples(int covering) const {
+    return coverings_[static_cast<std::size_t>(covering)].blocks.back().end;
+  }
   // The direction of tuple `index` < tuples(covering): j*p, or nothing where the tuple is none.
   // Whether it lies in the box is the caller's test. O(log) for the block of j.
   std::optional<Whole3> direction(int covering, Int128 index) const;
@@ -149,12 +151,11 @@ class WholeLengthDirections {
   };
   struct Covering {
     Int128 reach;
-    std::vector<Block> blocks;
-    Int128 end = 0;
+    std::vector<Block> blocks;  // at least one: reach >= 1
   };
   static constexpr int kEveryG = -1;
-  // The blocks of [-reach, reach]^3, appended to `blocks` with their running sum from `end`.
-  void add_blocks(Int128 reach, std::vector<Block>& blocks, Int128& end) const;
+  // The blocks of [-reach, reach]^3, with the running sum of their tuples.
+  std::vector<Block> blocks(Int128 reach) const;
   // The class (m, n) mod M of class number `index` < classes of `stratum`.
   Class class_of(const Stratum& stratum, Int128 index) const;
 

@@ -2,6 +2,8 @@
 // and the cut of an entered coordinate to a whole 32-bit number.
 #pragma once
 
+#include <utility>
+
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +70,26 @@ constexpr T gcd(T a, T b) {
     b = r;
   }
   return a;
+}
+
+// Whole x and y with a*x + b*y = gcd(a, b) >= 0.
+inline void extended_gcd(Int128 a, Int128 b, Int128& x, Int128& y) {
+  Int128 r0 = a, r1 = b, x0 = 1, x1 = 0, y0 = 0, y1 = 1;
+  while (r1 != 0) {
+    const Int128 q = r0 / r1;
+    std::swap(r0, r1);
+    r1 -= q * r0;
+    std::swap(x0, x1);
+    x1 -= q * x0;
+    std::swap(y0, y1);
+    y1 -= q * y0;
+  }
+  if (r0 < 0) {
+    x0 = -x0;
+    y0 = -y0;
+  }
+  x = x0;
+  y = y0;
 }
 
 // A coordinate as the programs use it: truncated toward zero and saturated to the 32-bit range;

@@ -204,16 +204,16 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
         << options.parameters.lower << " bis " << options.parameters.upper;
     if (selection.direction_reach() < 1) {
       err << " (der Bereich ist zu schmal für einen Schritt |t| ≥ " << options.least_t << ")\n";
-    } else if (selection.rare_lines() == 0) {
-      err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
-          << ", " << selection.futile_lines()
-          << " Geraden nacheinander ohne Aufgabe; ein größerer Bereich oder eine "
-             "kleinere --richtungsgrenze hilft)\n";
     } else {
       err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
-          << ", " << selection.futile_lines() << " Geraden nacheinander ohne Aufgabe oder, bei "
-          << selection.rare_lines() << " von ihnen, ohne Treffer in je " << kLineTrials
-          << " Ziehungen; engere Grenzen oder eine kleinere --richtungsgrenze helfen)\n";
+          << ", " << selection.futile_lines() << " Geraden nacheinander ohne Aufgabe";
+      if (selection.rare_lines() == 0) {
+        err << "; ein größerer Bereich oder eine kleinere --richtungsgrenze hilft)\n";
+      } else {
+        err << " oder, bei " << selection.rare_lines() << " von ihnen, ohne Treffer in je "
+            << kLineTrials << " Ziehungen; engere Grenzen oder eine kleinere --richtungsgrenze "
+            << "helfen)\n";
+      }
     }
     return kNoExercise;
   }
