@@ -281,13 +281,13 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     SheetSelection one;
     one.pool_ = on_line;
     one.draw(1, line_seed, 0, true);
-    if (one.empty_ || one.drawn_points_.empty()) {
+    if (one.empty_ || one.size() == 0) {
       ++futile;
       rare += one.too_rare_;
       futile_trials += one.trials_;
       continue;
     }
-    const Point32 R = one.drawn_points_.front().R;
+    const Point32 R = one.point_R(0);
     if (!seen.insert({line.A[1], line.A[2], line.A[3], line.w[1], line.w[2], line.w[3], R[1], R[2],
                       R[3]})
              .second) {
@@ -329,6 +329,27 @@ SheetItem SheetSelection::item(std::size_t index) const {
     e.R = as_vector3(F + Int128{c.k} * u);
     return {pool_.parameters, e};
   }
+  if (!listed_.empty()) {
+    // R - F = k * u, and F is the foot of the perpendicular from R: t = (R - A) . w / (w . w).
+    const ListedPoint& listed = listed_[index];
+    const WholeSetting s = whole_setting(pool_.parameters);
+    const Whole3 R = convert<Int128>(listed.R);
+    const Int128 R_minus_A_dot_w = dot(R - s.A, s.w), w_dot_w = dot(s.w, s.w);
+    const Int128 t = fits_64(R_minus_A_dot_w) && fits_64(w_dot_w)
+                         ? Int128{static_cast<std::int64_t>(R_minus_A_dot_w) /
+                                  static_cast<std::int64_t>(w_dot_w)}
+                         : R_minus_A_dot_w / w_dot_w;
+    const Whole3 F = s.foot_point(t);
+    const Point64 d = convert<std::int64_t>(R - F);
+    const std::int64_t k = listed.k;
+    Exercise e;
+    e.t = static_cast<double>(static_cast<std::int64_t>(t));
+    e.k = static_cast<double>(k);
+    e.F = as_vector3(F);
+    e.R = as_vector3(R);
+    e.u = as_vector3(convert<Int128>(Point64{d[1] / k, d[2] / k, d[3] / k}));
+    return {pool_.parameters, e};
+  }
   const DrawnPoint& drawn = drawn_points_[index];
   SheetItem item{line_parameters(drawn.line), {}};
   const std::optional<Exercise> first =
@@ -336,6 +357,10 @@ SheetItem SheetSelection::item(std::size_t index) const {
   assert(first.has_value());  // every drawn point is one of the pool
   item.exercise = *first;
   return item;
+}
+
+Point32 SheetSelection::point_R(std::size_t index) const {
+  return listed_.empty() ? drawn_points_[index].R : listed_[index].R;
 }
 
 void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
@@ -539,11 +564,11 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
 }
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
-  std::vector<DrawnPoint> pool;
+  std::vector<ListedPoint> pool;
   const BelongsOnSheet belongs(pool_);
   FunctionVisitor collect([&](const Exercise& e) {
     if (belongs(e)) {
-      pool.push_back({convert<std::int32_t>(e.R)});
+      pool.push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
     }
     return true;
   });
@@ -552,7 +577,7 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine)
   available_.exact = pool.size();
   empty_ = pool.empty();
   too_large_ = !keep_shuffled(pool, size, engine);
-  if (!too_large_) drawn_points_ = std::move(pool);
+  if (!too_large_) listed_ = std::move(pool);
 }
 
 }  // namespace aufgaben

@@ -126,7 +126,7 @@ class SheetSelection {
 
   // A drawn sheet: its exercises in the order drawn.
   bool drawn() const { return drawn_; }
-  std::uint64_t size() const { return drawn_points_.size() + candidates_.size(); }
+  std::uint64_t size() const { return drawn_points_.size() + listed_.size() + candidates_.size(); }
   SheetItem item(std::size_t index) const;
 
   // A sheet of every exercise: hands them to `fn(const Exercise&)` in search order until it
@@ -142,6 +142,12 @@ class SheetSelection {
   struct DrawnPoint {
     Point32 R;
     std::int32_t line = -1;  // into lines_, or -1 for the pool's line
+  };
+  // An exercise of a listed pool: its R with the factor k of the first candidate that has it,
+  // from which t, F and u follow by a few products instead of a search among the factors.
+  struct ListedPoint {
+    Point32 R;
+    std::int32_t k;
   };
   struct Line {
     Point32 A;
@@ -167,6 +173,8 @@ class SheetSelection {
   void draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine);
   static DrawnCandidate compact(const Exercise& e);
   Parameters line_parameters(std::int32_t line) const;
+  // The point R of exercise `index` of a drawn sheet.
+  Point32 point_R(std::size_t index) const;
 
   SheetPool pool_;
   bool drawn_ = false;
@@ -180,6 +188,7 @@ class SheetSelection {
   std::int64_t direction_reach_ = 0;
   PoolSize available_;
   std::vector<DrawnPoint> drawn_points_;
+  std::vector<ListedPoint> listed_;  // a listed pool, shuffled
   std::vector<Line> lines_;
   std::vector<DrawnCandidate> candidates_;  // drawn from all candidates: a point R may repeat
 };
