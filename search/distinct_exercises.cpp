@@ -104,8 +104,8 @@ std::optional<Exercise> first_exercise_with_R(const WholeSetting& s, const Point
   const Whole3 R = convert<Int128>(R64);
   if (!s.in_range(R) || s.w[1] == 0) return {};
   const Int128 R_minus_A_dot_w = dot(R - s.A, s.w), w_dot_w = dot(s.w, s.w);
-  if (R_minus_A_dot_w % w_dot_w != 0) return {};  // off every plane of a whole t
-  const Int128 t = R_minus_A_dot_w / w_dot_w;
+  const Int128 t = floor_div(R_minus_A_dot_w, w_dot_w);
+  if (t * w_dot_w != R_minus_A_dot_w) return {};  // off every plane of a whole t
   const Whole3 F = s.foot_point(t);
   if (t == 0 || !s.in_range(t) || !s.in_range(F)) return {};
   const Point64 d = convert<std::int64_t>(R - F);

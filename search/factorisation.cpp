@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 
 namespace aufgaben {
 namespace {
@@ -121,6 +123,62 @@ struct PrimeList {
   void push_back(Unsigned128 v) { values[static_cast<std::size_t>(size++)] = v; }
 };
 
+// The odd primes below 1626, whose cube passes 2^32, each with its inverse modulo 2^32 and the
+// largest quotient (2^32 - 1) / p: n is a multiple of p exactly when n * inverse, modulo 2^32,
+// is at most that quotient (the multiples of p are the n * inverse that stay small), so that a
+// trial costs a multiplication instead of a division.
+struct OddPrime {
+  std::uint32_t prime, inverse, most;
+};
+constexpr std::uint32_t kCubeRootBound = 1626;  // 1625^3 < 2^32 <= 1626^3
+
+constexpr auto kOddPrimes = [] {
+  std::array<OddPrime, 256> primes{};
+  std::size_t count = 0;
+  for (std::uint32_t n = 3; n < kCubeRootBound; n += 2) {
+    bool prime = true;
+    for (std::uint32_t d = 3; d * d <= n && prime; d += 2) prime = n % d != 0;
+    if (!prime) continue;
+    std::uint32_t inverse = n;  // correct to 3 bits; each step of Newton's doubles them
+    for (int i = 0; i < 4; ++i) inverse *= 2 - n * inverse;
+    primes[count++] = {n, inverse, UINT32_MAX / n};
+  }
+  return primes;
+}();
+static_assert(kOddPrimes.back().prime == 1621 &&
+              kOddPrimes.back().prime * 1621 * 1621 < UINT32_MAX);
+
+// split_square below 2^32. Once the primes p with p^3 <= n are divided out, every prime factor
+// of the rest exceeds its cube root, so the rest is 1, a prime, the product of two primes or
+// the square of one: a square exactly when its root is whole.
+void split_small_square(std::uint32_t n, Int128& factor, Int128& radicand) {
+  std::uint32_t square = 1, free = 1;
+  const int twos = __builtin_ctz(n);
+  n >>= twos;
+  square <<= twos / 2;
+  free <<= twos % 2;
+  for (const OddPrime& p : kOddPrimes) {
+    if (p.prime * p.prime * p.prime > n) break;
+    if (n * p.inverse > p.most) continue;
+    int exponent = 0;
+    do {
+      n /= p.prime;
+      ++exponent;
+    } while (n * p.inverse <= p.most);
+    for (int e = 0; e < exponent / 2; ++e) square *= p.prime;
+    if (exponent % 2 == 1) free *= p.prime;
+  }
+  // The root of a whole square below 2^32 is exact in double.
+  const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
+  factor = square;
+  radicand = free;
+  if (std::uint64_t{root} * root == n) {
+    factor *= root;
+  } else {
+    radicand *= n;
+  }
+}
+
 }  // namespace
 
 Factorisation factorise(Int128 value) {
@@ -163,6 +221,8 @@ void split_square(Int128 value, Int128& factor, Int128& radicand) {
     factor = 0;
     return;
   }
+  if (value <= UINT32_MAX)
+    return split_small_square(static_cast<std::uint32_t>(value), factor, radicand);
   for (const PrimePower& power : factorise(value)) {
     for (int e = 0; e < power.exponent / 2; ++e) factor *= power.prime;
     if (power.exponent % 2 == 1) radicand *= power.prime;

@@ -81,5 +81,52 @@ TEST(Factorisation, SplitsSquaresOfEverySize) {
   }
 }
 
+// Below 2^32 the split divides by the primes up to the cube root and looks at the root of
+// what is left: every number below 2^20 against a sieve of smallest prime factors, and the rests
+// that a cube root leaves (a prime, the product of two, the square of one) near 2^32.
+TEST(Factorisation, SplitsSmallNumbersAsASieveDoes) {
+  constexpr std::uint32_t kSieved = 1 << 20;
+  std::vector<std::uint32_t> smallest(kSieved, 0);
+  for (std::uint32_t p = 2; p < kSieved; ++p) {
+    if (smallest[p] != 0) continue;
+    for (std::uint32_t m = p; m < kSieved; m += p) {
+      if (smallest[m] == 0) smallest[m] = p;
+    }
+  }
+  for (std::uint32_t n = 1; n < kSieved; ++n) {
+    Int128 expected_factor = 1, expected_radicand = 1;
+    for (std::uint32_t m = n; m > 1;) {
+      const std::uint32_t p = smallest[m];
+      int exponent = 0;
+      for (; m % p == 0; m /= p) ++exponent;
+      for (int e = 0; e < exponent / 2; ++e) expected_factor *= p;
+      if (exponent % 2 == 1) expected_radicand *= p;
+    }
+    Int128 factor = 0, radicand = 0;
+    split_square(n, factor, radicand);
+    ASSERT_EQ(factor, expected_factor) << n;
+    ASSERT_EQ(radicand, expected_radicand) << n;
+  }
+  const struct {
+    Int128 value, factor, radicand;
+  } cases[] = {
+      {Int128{1627} * 1627, 1627, 1},            // the first prime beyond the cube root
+      {Int128{1621} * 1621 * 1621, 1621, 1621},  // the last prime of the trials, cubed
+      {Int128{1627} * 1627 * 1621, 1627, 1621},  // both
+      {Int128{65521} * 65521, 65521, 1},         // the largest square of a prime below 2^32
+      {Int128{65521} * 65519, 1, Int128{65521} * 65519},
+      {Int128{4294967291}, 1, 4294967291},  // the largest prime below 2^32
+      {Int128{4294967295}, 1, 4294967295},  // 3 * 5 * 17 * 257 * 65537
+      {Int128{4294967296}, 65536, 1},       // 2^32, the first beyond
+      {Int128{2} * 1627 * 1627 * 3, 1627, 6},
+  };
+  for (const auto& c : cases) {
+    Int128 factor = 0, radicand = 0;
+    split_square(c.value, factor, radicand);
+    EXPECT_EQ(factor, c.factor) << static_cast<long long>(c.value);
+    EXPECT_EQ(radicand, c.radicand) << static_cast<long long>(c.value);
+  }
+}
+
 }  // namespace
 }  // namespace aufgaben

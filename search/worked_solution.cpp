@@ -12,7 +12,7 @@ WorkedSolution work_out(const WholeSetting& line, const Whole3& R) {
   s.R_minus_A_dot_w = dot(s.R_minus_A, line.w);
   s.w_dot_w = dot(line.w, line.w);
   assert(s.w_dot_w != 0);
-  s.t = s.R_minus_A_dot_w / s.w_dot_w;
+  s.t = floor_div(s.R_minus_A_dot_w, s.w_dot_w);  // exact for the exercises; in 64 bits mostly
   s.F = line.foot_point(s.t);
   s.R_minus_F = R - s.F;
   s.check = dot(s.R_minus_F, line.w);

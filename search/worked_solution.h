@@ -14,7 +14,7 @@ struct WorkedSolution {
   Whole3 R_minus_A;
   Int128 R_minus_A_dot_w;
   Int128 w_dot_w;
-  Int128 t;  // the quotient, a whole number for every exercise of the search
+  Int128 t;  // the quotient, whole for every exercise of the search (else rounded down)
   Whole3 F;
   Whole3 R_minus_F;
   Int128 check;  // (R - F) . w, zero for every exercise of the search

@@ -335,10 +335,7 @@ SheetItem SheetSelection::item(std::size_t index) const {
     const WholeSetting s = whole_setting(pool_.parameters);
     const Whole3 R = convert<Int128>(listed.R);
     const Int128 R_minus_A_dot_w = dot(R - s.A, s.w), w_dot_w = dot(s.w, s.w);
-    const Int128 t = fits_64(R_minus_A_dot_w) && fits_64(w_dot_w)
-                         ? Int128{static_cast<std::int64_t>(R_minus_A_dot_w) /
-                                  static_cast<std::int64_t>(w_dot_w)}
-                         : R_minus_A_dot_w / w_dot_w;
+    const Int128 t = floor_div(R_minus_A_dot_w, w_dot_w);  // exact: R is on a plane of a whole t
     const Whole3 F = s.foot_point(t);
     const Point64 d = convert<std::int64_t>(R - F);
     const std::int64_t k = listed.k;
