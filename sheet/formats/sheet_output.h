@@ -1,38 +1,55 @@
 // The stream a sheet is written to, through a buffer of its own: every piece of a sheet is
-// appended to memory and handed to the std::ostream in large blocks, so that writing costs what
-// the bytes cost, not a stream call per number. Whole numbers are written without building a
-// string first.
+// copied into one block of memory and handed to the std::ostream in large blocks, so that
+// writing costs what the bytes cost, not a stream call per number. Whole numbers are written
+// straight into the block, without building a string first.
 #pragma once
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "search/whole_numbers.h"
+
 namespace aufgaben {
 
 class SheetOutput {
  public:
-  // Blocks of about this many bytes go to the stream at once.
+  // Blocks of about this many bytes go to the stream at once; the block has room for twice as
+  // many, so that a piece rarely has to wait for a write.
   static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kCapacity = 2 * kBlock;
+  // The most a whole number takes in decimal: 39 digits and the sign of an Int128.
+  static constexpr std::size_t kNumberRoom = 40;
 
-  explicit SheetOutput(std::ostream& out) : out_(out) { buffer_.reserve(kBlock + 4096); }
+  explicit SheetOutput(std::ostream& out) : out_(out), block_(new char[kCapacity]) {}
   SheetOutput(const SheetOutput&) = delete;
   SheetOutput& operator=(const SheetOutput&) = delete;
   ~SheetOutput() { flush(); }
 
   SheetOutput& operator<<(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kBlock) flush();
+    if (text.size() > kCapacity - size_) {
+      flush();
+      if (text.size() > kCapacity) {
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return *this;
+      }
+    }
+    std::memcpy(block_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+    if (size_ >= kBlock) flush();
     return *this;
   }
   SheetOutput& operator<<(const char* text) { return *this << std::string_view(text); }
   SheetOutput& operator<<(const std::string& text) { return *this << std::string_view(text); }
   SheetOutput& operator<<(char c) {
-    buffer_.push_back(c);
+    if (size_ == kCapacity) flush();
+    block_[size_++] = c;
     return *this;
   }
   // Whole numbers in decimal, as std::ostream writes them.
@@ -40,9 +57,25 @@ class SheetOutput {
   requires(std::is_integral_v<T> && !std::is_same_v<T, char> &&
            !std::is_same_v<T, bool>) SheetOutput&
   operator<<(T value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    char* at = room(kNumberRoom);
+    size_ = static_cast<std::size_t>(std::to_chars(at, at + kNumberRoom, value).ptr - block_.get());
+    return *this;
+  }
+  // An Int128 in decimal with a leading '-' when negative.
+  SheetOutput& write_decimal(Int128 value) {
+    if (fits_64(value)) return *this << static_cast<std::int64_t>(value);
+    char* at = room(kNumberRoom);
+    size_ += write_wide_decimal(value, at);
+    return *this;
+  }
+  // The digits of |value|, without a sign.
+  SheetOutput& write_magnitude(Int128 value) {
+    if (value >= 0 && value <= static_cast<Int128>(UINT64_MAX)) {
+      return *this << static_cast<std::uint64_t>(value);
+    }
+    char* at = room(kNumberRoom);
+    size_ += write_wide_decimal(value < 0 ? -value : value, at);
+    return *this;
   }
   // A double as std::ostream writes it by default: six significant digits, trailing zeros
   // dropped.
@@ -52,11 +85,11 @@ class SheetOutput {
     return *this << std::string_view(text, static_cast<std::size_t>(length));
   }
 
-  // The buffer handed to the stream; false when the stream has failed.
+  // The block handed to the stream; false when the stream has failed.
   bool flush() {
-    if (!buffer_.empty()) {
-      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-      buffer_.clear();
+    if (size_ > 0) {
+      out_.write(block_.get(), static_cast<std::streamsize>(size_));
+      size_ = 0;
     }
     return out_.good();
   }
@@ -64,8 +97,30 @@ class SheetOutput {
   bool good() const { return out_.good(); }
 
  private:
+  // Where `n` <= kCapacity more bytes may be written.
+  char* room(std::size_t n) {
+    if (n > kCapacity - size_) flush();
+    return block_.get() + size_;
+  }
+  // |value| beyond 64 bits (or any), digit by digit, with '-' when negative; returns the length.
+  static std::size_t write_wide_decimal(Int128 value, char* at) {
+    char digits[kNumberRoom];
+    char* first = digits + sizeof digits;
+    const bool negative = value < 0;
+    do {
+      const int digit = static_cast<int>(value % 10);
+      *--first = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+      value /= 10;
+    } while (value != 0);
+    if (negative) *--first = '-';
+    const auto length = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(at, first, length);
+    return length;
+  }
+
   std::ostream& out_;
-  std::string buffer_;
+  std::unique_ptr<char[]> block_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace aufgaben

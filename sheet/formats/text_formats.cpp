@@ -91,45 +91,64 @@ class MarkdownWriter final : public SheetWriter {
   }
 };
 
-std::string json_array(const Vector3& v) {
-  return "[" + whole_text(v[1]) + "," + whole_text(v[2]) + "," + whole_text(v[3]) + "]";
-}
-
+// One exercise a line: its numbers straight into the output, the parts that every line of the
+// sheet shares written once at the start.
 class JsonWriter final : public SheetWriter {
  public:
   explicit JsonWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  void begin_exercises(int) override {}
-  void exercise(const SheetEntry& entry) override {
-    const Exercise& e = entry.exercise;
-    out_ << "{\"nummer\":" << entry.number;
-    if (header_.groups > 1)
-      out_ << ",\"gruppe\":\"" << static_cast<char>('A' + entry.group) << "\"";
-    out_ << ",\"teil\":\"" << part_name(header_.part) << "\"";
-    if (header_.seed) out_ << ",\"seed\":" << *header_.seed;
-    out_ << ",\"t\":" << whole_text(e.t) << ",\"u\":" << json_array(e.u)
-         << ",\"k\":" << whole_text(e.k) << ",\"A\":" << json_array(entry.line.A)
-         << ",\"w\":" << json_array(entry.line.w) << ",\"R\":" << json_array(e.R)
-         << ",\"F\":" << json_array(e.F) << ",\"d2\":" << decimal(entry.solution.distance_squared);
-    if (header_.mirror) {
-      const Whole3& m = entry.solution.mirror;
-      out_ << ",\"R_strich\":[" << decimal(m[1]) << "," << decimal(m[2]) << "," << decimal(m[3])
-           << "]";
-    }
+  void start() override {
+    shared_ = ",\"teil\":\"" + std::string(part_name(header_.part)) + "\"";
+    if (header_.seed) shared_ += ",\"seed\":" + std::to_string(*header_.seed);
     // What the sheet was drawn from: counted, or estimated with its error.
     const PoolSize& pool = header_.available;
     if (pool.estimated) {
       // Estimates may pass 2^63: written from the double itself.
       char whole[400];
       std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
-      out_ << ",\"aus\":" << whole << ",\"aus_genau\":false"
-           << ",\"aus_fehler\":" << two_decimals(pool.relative_error) << ",\"aus_sicherheit\":0."
-           << kConfidencePercent;
+      pool_ = ",\"aus\":" + std::string(whole) + ",\"aus_genau\":false" +
+              ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
+              std::to_string(kConfidencePercent);
     } else {
-      out_ << ",\"aus\":" << pool.exact << ",\"aus_genau\":true";
+      pool_ = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
     }
-    out_ << "}\n";
+    pool_ += "}\n";
   }
+  void begin_exercises(int) override {}
+  void exercise(const SheetEntry& entry) override {
+    const Exercise& e = entry.exercise;
+    out_ << "{\"nummer\":" << entry.number;
+    if (header_.groups > 1) {
+      out_ << ",\"gruppe\":\"" << static_cast<char>('A' + entry.group) << '"';
+    }
+    out_ << shared_ << ",\"t\":" << whole(e.t);
+    array(",\"u\":", e.u);
+    out_ << ",\"k\":" << whole(e.k);
+    array(",\"A\":", entry.line.A);
+    array(",\"w\":", entry.line.w);
+    array(",\"R\":", e.R);
+    array(",\"F\":", e.F);
+    out_ << ",\"d2\":";
+    out_.write_decimal(entry.solution.distance_squared);
+    if (header_.mirror) {
+      const Whole3& m = entry.solution.mirror;
+      out_ << ",\"R_strich\":[";
+      out_.write_decimal(m[1]) << ',';
+      out_.write_decimal(m[2]) << ',';
+      out_.write_decimal(m[3]) << ']';
+    }
+    out_ << pool_;
+  }
+
+ private:
+  // The records hold whole numbers below 2^53 in doubles.
+  static std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
+  void array(std::string_view key, const Vector3& v) {
+    out_ << key << '[' << whole(v[1]) << ',' << whole(v[2]) << ',' << whole(v[3]) << ']';
+  }
+
+  std::string shared_;  // the part and the seed
+  std::string pool_;    // what the sheet was drawn from, and the line's end
 };
 
 }  // namespace
