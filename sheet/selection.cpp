@@ -216,8 +216,8 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
 }
 
 SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size,
-                               std::uint64_t seed)
-    : pool_(pool) {
+                               std::uint64_t seed) {
+  set_pool(pool);
   if (size && !pool.all_candidates) {
     draw(*size, seed, kSheetTrials);
   } else if (size) {
@@ -232,7 +232,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
                                                  std::int32_t direction_bound, std::uint64_t size,
                                                  std::uint64_t seed) {
   SheetSelection selection;
-  selection.pool_ = pool;
+  selection.set_pool(pool);
   selection.drawn_ = true;
   std::mt19937_64 engine(seed);
   const std::int64_t L = pool.parameters.lower, U = pool.parameters.upper;
@@ -279,7 +279,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     }
     // One exercise of the line, without trials for an estimate of its pool.
     SheetSelection one;
-    one.pool_ = on_line;
+    one.set_pool(on_line);
     one.draw(1, line_seed, 0, true);
     if (one.empty_ || one.size() == 0) {
       ++futile;
@@ -332,7 +332,7 @@ SheetItem SheetSelection::item(std::size_t index) const {
   if (!listed_.empty()) {
     // R - F = k * u, and F is the foot of the perpendicular from R: t = (R - A) . w / (w . w).
     const ListedPoint& listed = listed_[index];
-    const WholeSetting s = whole_setting(pool_.parameters);
+    const WholeSetting& s = setting_;
     const Whole3 R = convert<Int128>(listed.R);
     const Int128 R_minus_A_dot_w = dot(R - s.A, s.w), w_dot_w = dot(s.w, s.w);
     const Int128 t = floor_div(R_minus_A_dot_w, w_dot_w);  // exact: R is on a plane of a whole t
@@ -354,6 +354,11 @@ SheetItem SheetSelection::item(std::size_t index) const {
   assert(first.has_value());  // every drawn point is one of the pool
   item.exercise = *first;
   return item;
+}
+
+void SheetSelection::set_pool(const SheetPool& pool) {
+  pool_ = pool;
+  setting_ = whole_setting(pool.parameters);
 }
 
 Point32 SheetSelection::point_R(std::size_t index) const {
@@ -461,7 +466,7 @@ SheetSelection SheetSelection::candidates_drawn_directly(const SheetPool& pool, 
                                                          std::uint64_t seed) {
   assert(pool.all_candidates);
   SheetSelection selection;
-  selection.pool_ = pool;
+  selection.set_pool(pool);
   selection.drawn_ = true;
   std::mt19937_64 engine(seed);
   selection.draw_candidates_directly(

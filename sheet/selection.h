@@ -173,10 +173,12 @@ class SheetSelection {
   void draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine);
   static DrawnCandidate compact(const Exercise& e);
   Parameters line_parameters(std::int32_t line) const;
+  void set_pool(const SheetPool& pool);
   // The point R of exercise `index` of a drawn sheet.
   Point32 point_R(std::size_t index) const;
 
   SheetPool pool_;
+  WholeSetting setting_;  // of the pool's line
   bool drawn_ = false;
   bool empty_ = false;
   bool too_large_ = false;

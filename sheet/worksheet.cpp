@@ -106,12 +106,19 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
       (available.estimated ? available.estimate : static_cast<double>(available.exact)) *
       (exercises + solutions);
   std::uint64_t written = 0;
+  // The line as whole numbers, made anew only where an exercise has a line of its own.
+  Parameters line_of_setting = options.parameters;
+  WholeSetting setting = whole_setting(line_of_setting);
   auto pass = [&](void (SheetWriter::*begin)(int), void (SheetWriter::*write)(const SheetEntry&)) {
     for (int group = 0; group < plan.groups; ++group) {
       (writer.get()->*begin)(group);
       std::uint64_t number = 0;
       auto write_one = [&](const Parameters& line, const Exercise& e) {
-        const WorkedSolution solution = work_out(whole_setting(line), exact_whole(e.R));
+        if (!(line == line_of_setting)) {
+          line_of_setting = line;
+          setting = whole_setting(line);
+        }
+        const WorkedSolution solution = work_out(setting, exact_whole(e.R));
         (writer.get()->*write)({++number, group, line, e, solution});
         if (long_listing && environment.progress && ++written % 4096 == 0) {
           environment.progress(std::min(0.99, static_cast<double>(written) / total_written));
