@@ -8,6 +8,7 @@ namespace aufgaben {
 
 WorkedSolution work_out(const WholeSetting& line, const Whole3& R) {
   WorkedSolution s{};
+  s.R = R;
   s.R_minus_A = R - line.A;
   s.R_minus_A_dot_w = dot(s.R_minus_A, line.w);
   s.w_dot_w = dot(line.w, line.w);

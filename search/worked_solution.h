@@ -11,6 +11,7 @@ namespace aufgaben {
 // d = |RF| = sqrt(|R - F|^2), simplified to factor * sqrt(radicand), and the mirror point of R
 // at g, R' = 2*F - R, whose midpoint with R is F.
 struct WorkedSolution {
+  Whole3 R;
   Whole3 R_minus_A;
   Int128 R_minus_A_dot_w;
   Int128 w_dot_w;

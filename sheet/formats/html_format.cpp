@@ -85,7 +85,7 @@ class HtmlWriter final : public SheetWriter {
     for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
       out_ << "<li>" << step_math(step) << "</li>";
     }
-    out_ << "</ol><p class=\"result\">" << html(result(entry.exercise, header_.mirror))
+    out_ << "</ol><p class=\"result\">" << html(result(entry.solution, header_.mirror))
          << "</p></div>"
          << svg_sketch(entry.line, entry.exercise,
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),

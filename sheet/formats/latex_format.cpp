@@ -318,7 +318,7 @@ class LatexWriter final : public SheetWriter {
       out_ << (i + 1 < steps.size() ? "\\\\\n" : "\n");
     }
     out_ << "\\end{align*}\n"
-         << latex(result(entry.exercise, header_.mirror)) << "\n\\end{minipage}\\hfill\n"
+         << latex(result(entry.solution, header_.mirror)) << "\n\\end{minipage}\\hfill\n"
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
          << tex_sketch(entry.line, entry.exercise, header_.mirror) << "\\end{minipage}\n";
   }

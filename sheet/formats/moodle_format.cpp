@@ -143,7 +143,7 @@ class MoodleWriter final : public SheetWriter {
     std::string approximately;
     append_fixed(std::sqrt(static_cast<double>(s.distance_squared)), 3, approximately);
     std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
-    feedback += "</ol><p>" + escape_markup(plain_text(result(e, header_.mirror))) + "</p><p>" +
+    feedback += "</ol><p>" + escape_markup(plain_text(result(s, header_.mirror))) + "</p><p>" +
                 escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) + " ≈ " +
                               approximately) +
                 "</p>";

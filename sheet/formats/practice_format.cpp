@@ -379,7 +379,8 @@ class PracticeWriter final : public SheetWriter {
              << svg_sketch(entry.line, e, "uebung-" + n, entry.number, nullptr, header_.mirror)
              << "</figure>";
       }
-      if (i + 1 == steps.size()) out_ << "<p>" << html(result(e, header_.mirror)) << "</p>";
+      if (i + 1 == steps.size())
+        out_ << "<p>" << html(result(entry.solution, header_.mirror)) << "</p>";
       out_ << "</li>";
     }
     out_ << "</ol>\n</div>\n</section>\n";

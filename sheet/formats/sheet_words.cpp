@@ -1,5 +1,6 @@
 #include "sheet/formats/sheet_words.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -45,14 +46,20 @@ std::string solutions_heading(int group, int groups) {
   return std::string(kSolutionsHeading) + (groups > 1 ? ", " + group_name(group) : "");
 }
 
-Phrase line_sentence(const Parameters& p) {
+Phrase line_sentence(const Whole3& A, const Whole3& w) {
   return {words("Die Gerade "),
           math(symbol("g")),
           words(" hat den Aufpunkt "),
-          math(point("A", exact_whole(p.A))),
+          math(point("A", A)),
           words(" und den Richtungsvektor "),
-          math(named_vector("w", exact_whole(p.w)))};
+          math(named_vector("w", w))};
 }
+
+Phrase line_sentence(const Parameters& p) {
+  return line_sentence(exact_whole(p.A), exact_whole(p.w));
+}
+
+Formula line_equation(const Whole3& A, const Whole3& w) { return line(A, w); }
 
 Formula line_equation(const Parameters& p) { return line(exact_whole(p.A), exact_whole(p.w)); }
 
@@ -108,9 +115,11 @@ Phrase about(const SheetHeader& h) {
   return phrase;
 }
 
-Phrase task(const Exercise& e, bool mirror) {
+Phrase task(const Exercise& e, bool mirror) { return task(exact_whole(e.R), mirror); }
+
+Phrase task(const Whole3& R, bool mirror) {
   Phrase phrase = {words("Vom Punkt "),
-                   math(point("R", exact_whole(e.R))),
+                   math(point("R", R)),
                    words(" wird das Lot auf die Gerade "),
                    math(symbol("g")),
                    words(" gefällt. Berechne den Fußpunkt "),
@@ -126,17 +135,90 @@ Phrase task(const Exercise& e, bool mirror) {
   return phrase;
 }
 
-Phrase result(const Exercise& e, bool mirror) {
-  Phrase phrase = {words("Fußpunkt "), math(point("F", exact_whole(e.F)))};
-  if (mirror) {
-    const Whole3 R = exact_whole(e.R), F = exact_whole(e.F);
-    phrase.insert(phrase.end(), {words(", Spiegelpunkt "), math(point("R'", Int128{2} * F - R))});
-  }
+Phrase result(const WorkedSolution& s, bool mirror) {
+  Phrase phrase = {words("Fußpunkt "), math(point("F", s.F))};
+  if (mirror) phrase.insert(phrase.end(), {words(", Spiegelpunkt "), math(point("R'", s.mirror))});
   return phrase;
+}
+
+std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry) {
+  const Whole3 A = exact_whole(entry.line.A), w = exact_whole(entry.line.w);
+  const Whole3& R = entry.solution.R;
+  return {static_cast<Int128>(entry.number), A[1], A[2], A[3], w[1], w[2], w[3], R[1], R[2], R[3]};
+}
+
+ExerciseNumbers from_exercise_numbers(std::span<const Int128> n) {
+  assert(n.size() == kExerciseNumbers);
+  return {
+      static_cast<std::uint64_t>(n[0]), {n[1], n[2], n[3]}, {n[4], n[5], n[6]}, {n[7], n[8], n[9]}};
+}
+
+std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry) {
+  const Whole3 A = exact_whole(entry.line.A), w = exact_whole(entry.line.w);
+  const WorkedSolution& s = entry.solution;
+  return {static_cast<Int128>(entry.number),
+          A[1],
+          A[2],
+          A[3],
+          w[1],
+          w[2],
+          w[3],
+          s.R[1],
+          s.R[2],
+          s.R[3],
+          s.R_minus_A[1],
+          s.R_minus_A[2],
+          s.R_minus_A[3],
+          s.R_minus_A_dot_w,
+          s.w_dot_w,
+          s.t,
+          s.F[1],
+          s.F[2],
+          s.F[3],
+          s.R_minus_F[1],
+          s.R_minus_F[2],
+          s.R_minus_F[3],
+          s.check,
+          s.distance_squared,
+          s.distance_factor,
+          s.distance_radicand,
+          s.mirror[1],
+          s.mirror[2],
+          s.mirror[3]};
+}
+
+SolutionNumbers from_solution_numbers(std::span<const Int128> n) {
+  assert(n.size() == kSolutionNumbers);
+  auto triple = [&](std::size_t at) { return Whole3{n[at], n[at + 1], n[at + 2]}; };
+  SolutionNumbers read{static_cast<std::uint64_t>(n[0]), triple(1), triple(4), {}};
+  WorkedSolution& s = read.solution;
+  s.R = triple(7);
+  s.R_minus_A = triple(10);
+  s.R_minus_A_dot_w = n[13];
+  s.w_dot_w = n[14];
+  s.t = n[15];
+  s.F = triple(16);
+  s.R_minus_F = triple(19);
+  s.check = n[22];
+  s.distance_squared = n[23];
+  s.distance_factor = n[24];
+  s.distance_radicand = n[25];
+  s.mirror = triple(26);
+  return read;
+}
+
+std::uint32_t solution_shape(const WorkedSolution& s, bool mirror) {
+  return (mirror ? kShapeMirror : 0) | (s.distance_radicand == 1 ? kShapeWholeDistance : 0) |
+         (s.distance_factor == 1 ? kShapeFactorOne : 0);
 }
 
 std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSolution& s,
                                          bool mirror) {
+  return solution_steps(exact_whole(p.A), exact_whole(p.w), s, solution_shape(s, mirror));
+}
+
+std::vector<SolutionStep> solution_steps(const Whole3& A, const Whole3& w, const WorkedSolution& s,
+                                         std::uint32_t shape) {
   // What every solution says alike: the steps' names, and the formulae before their numbers.
   struct Symbolic {
     Formula R_minus_A = difference(vector_name("R"), vector_name("A"));
@@ -154,12 +236,11 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
     Formula midpoint = quotient(sum(terms(vector_name("R"), vector_name("R'"))), number(2));
   };
   static const Symbolic k;
-  const Whole3 w = exact_whole(p.w), A = exact_whole(p.A);
   std::vector<Formula> distance_terms =
       terms(root(sum(squares(s.R_minus_F))), root(number(s.distance_squared)));
-  if (s.distance_radicand == 1) {
+  if (shape & kShapeWholeDistance) {
     distance_terms.push_back(number(s.distance_factor));
-  } else if (s.distance_factor != 1) {
+  } else if (!(shape & kShapeFactorOne)) {
     distance_terms.push_back(product(number(s.distance_factor), root(number(s.distance_radicand))));
   }
   std::vector<SolutionStep> steps;
@@ -175,8 +256,8 @@ std::vector<SolutionStep> solution_steps(const Parameters& p, const WorkedSoluti
   steps.push_back(
       {"Probe", &k.check, nullptr, terms(sum(products(s.R_minus_F, w)), number(s.check))});
   steps.push_back({"", &k.d, &k.RF, std::move(distance_terms)});
-  if (mirror) {
-    const Whole3 R = s.R_minus_F + s.F;
+  if (shape & kShapeMirror) {
+    const Whole3& R = s.R;
     steps.push_back(
         {"", &k.mirror, &k.two_F_minus_R,
          terms(difference(product(number(2), column(s.F)), column(R)), column(s.mirror))});

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,21 +58,51 @@ std::string group_name(int group);                   // Gruppe A for 0
 std::string solutions_heading(int group, int groups);
 
 // "Die Gerade g hat den Aufpunkt A(..) und den Richtungsvektor w(..)".
+Phrase line_sentence(const Whole3& A, const Whole3& w);
 Phrase line_sentence(const Parameters& parameters);
 // g: X = A + t * w.
+Formula line_equation(const Whole3& A, const Whole3& w);
 Formula line_equation(const Parameters& parameters);
 // The range, which exercises and how they were chosen, in words and numbers.
 Phrase about(const SheetHeader& header);
 // What the learner is asked: F and d(R, g), and with `mirror` the mirror point R' of R at g.
+Phrase task(const Whole3& R, bool mirror = false);
 Phrase task(const Exercise& exercise, bool mirror = false);
 // "Fußpunkt F(..)", and "Spiegelpunkt R'(..)" with `mirror`.
-Phrase result(const Exercise& exercise, bool mirror = false);
+Phrase result(const WorkedSolution& solution, bool mirror = false);
 
 // The steps to F and d(R, g); with `mirror` two more: R' = 2 · F − R and the check that F is
-// the midpoint of R and R'.
+// the midpoint of R and R'. Every number of the steps is one of A, w and the solution's, and
+// every choice among the steps' forms is made by their shape (solution_shape), so that the
+// text depends on the numbers through their signs and digits alone.
+std::vector<SolutionStep> solution_steps(const Whole3& A, const Whole3& w,
+                                         const WorkedSolution& solution, std::uint32_t shape);
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
                                          const WorkedSolution& solution, bool mirror = false);
+// The forms the steps take beside their numbers: with the mirror point or not (bit 0), the
+// distance whole (bit 1) or a root with a factor of 1 (bit 2).
+std::uint32_t solution_shape(const WorkedSolution& solution, bool mirror);
+inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeDistance = 2, kShapeFactorOne = 4;
 
+// The numbers of an exercise as NumberTemplates takes them, and read back: its number, A, w
+// and R for what it asks; its number, A, w and every number of its solution for the solution.
+// Together with solution_shape they decide the text of either, in every form.
+struct ExerciseNumbers {
+  std::uint64_t number;
+  Whole3 A, w, R;
+};
+inline constexpr std::size_t kExerciseNumbers = 10;
+std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry);
+ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers);
+
+struct SolutionNumbers {
+  std::uint64_t number;
+  Whole3 A, w;
+  WorkedSolution solution;
+};
+inline constexpr std::size_t kSolutionNumbers = 29;
+std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry);
+SolutionNumbers from_solution_numbers(std::span<const Int128> numbers);
 // A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
 // avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
 struct TypicalMistake {

@@ -70,7 +70,8 @@ TEST(SheetWords, TheMirrorPointStepByStep) {
   EXPECT_EQ(plain_text(task(e, true)),
             "Vom Punkt R(10 | 0 | −5) wird das Lot auf die Gerade g gefällt. Berechne den "
             "Fußpunkt F, den Abstand d(R, g) und den Spiegelpunkt R' von R an g.");
-  EXPECT_EQ(plain_text(result(e, true)), "Fußpunkt F(2 | −3 | −4), Spiegelpunkt R'(−6 | −6 | −3)");
+  EXPECT_EQ(plain_text(result(work_out(whole_setting(built_in), exact_whole(e.R)), true)),
+            "Fußpunkt F(2 | −3 | −4), Spiegelpunkt R'(−6 | −6 | −3)");
   // The typical mistakes of R': F reflected at R, F − R, and R + F.
   const std::vector<MirrorMistake> mistakes =
       mirror_mistakes(e, work_out(whole_setting(built_in), exact_whole(e.R)));
@@ -91,7 +92,8 @@ TEST(SheetWords, SentencesInGerman) {
   EXPECT_EQ(plain_text(task(e)),
             "Vom Punkt R(7 | 5 | −9) wird das Lot auf die Gerade g gefällt. Berechne den "
             "Fußpunkt F und den Abstand d(R, g).");
-  EXPECT_EQ(plain_text(result(e)), "Fußpunkt F(2 | −3 | −4)");
+  EXPECT_EQ(plain_text(result(work_out(whole_setting(p), exact_whole(e.R)))),
+            "Fußpunkt F(2 | −3 | −4)");
   SheetHeader header;
   header.parameters = p;
   header.seed = 2027;

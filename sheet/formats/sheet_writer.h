@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "search/exercise.h"
 #include "search/worked_solution.h"
+#include "sheet/formats/number_template.h"
 #include "sheet/formats/sheet_output.h"
 
 namespace aufgaben {
@@ -104,8 +106,17 @@ class SheetWriter {
   virtual void start() {}
   virtual void finish() {}
 
+  // Writes `render(numbers, text)` through the writer's templates (sheet/formats/
+  // number_template.h): `kind` names the piece and its shape, and the text may depend on the
+  // numbers through their signs and digits alone.
+  template <typename Render>
+  void write_numbers(std::uint32_t kind, std::span<const Int128> numbers, const Render& render) {
+    templates_.write(kind, numbers, render, out_);
+  }
+
   SheetOutput out_;
   SheetHeader header_;
+  NumberTemplates templates_;
 
  private:
   bool has_solution_section_;

@@ -11,11 +11,21 @@ namespace aufgaben {
 namespace {
 
 // The line of an exercise where each has its own; nothing where the sheet's head gives it.
-std::string own_line_text(const SheetHeader& h, const Parameters& line, std::string_view indent) {
-  if (!h.own_lines) return {};
-  return std::string(indent) + plain_text(line_sentence(line)) + ":\n" + std::string(indent) +
-         "  " + plain_text(line_equation(line)) + "\n";
+void append_own_line(const SheetHeader& h, const Whole3& A, const Whole3& w,
+                     std::string_view indent, std::string& text) {
+  if (!h.own_lines) return;
+  text += indent;
+  text += plain_text(line_sentence(A, w));
+  text += ":\n";
+  text += indent;
+  text += "  ";
+  text += plain_text(line_equation(A, w));
+  text += "\n";
 }
+
+// The pieces of the plain forms that NumberTemplates fills in, with the shape in the bits above.
+enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
+std::uint32_t kind(Piece piece, std::uint32_t shape) { return piece | shape << 8; }
 
 // Plain text pages are separated by a form feed, which printers take as a new page.
 class TextWriter final : public SheetWriter {
@@ -36,10 +46,17 @@ class TextWriter final : public SheetWriter {
     out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "\n"
-         << exercise_heading(entry.number) << "\n"
-         << own_line_text(header_, entry.line, "  ") << "  "
-         << plain_text(task(entry.exercise, header_.mirror)) << "\n";
+    write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
+                  [this](std::span<const Int128> numbers, std::string& text) {
+                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    text += "\n";
+                    text += exercise_heading(n.number);
+                    text += "\n";
+                    append_own_line(header_, n.A, n.w, "  ", text);
+                    text += "  ";
+                    text += plain_text(task(n.R, header_.mirror));
+                    text += "\n";
+                  });
   }
   void begin_solutions(int group) override {
     const std::string heading = solutions_heading(group, header_.groups);
@@ -47,12 +64,20 @@ class TextWriter final : public SheetWriter {
          << std::string(display_width(heading), '=') << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    out_ << "\n"
-         << solution_heading(entry.number) << "\n"
-         << own_line_text(header_, entry.line, "  ");
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
-      out_ << "  " << plain_text(step) << "\n";
-    }
+    const std::uint32_t shape = solution_shape(entry.solution, header_.mirror);
+    write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    text += "\n";
+                    text += solution_heading(n.number);
+                    text += "\n";
+                    append_own_line(header_, n.A, n.w, "  ", text);
+                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
+                      text += "  ";
+                      text += plain_text(step);
+                      text += "\n";
+                    }
+                  });
   }
 };
 
@@ -72,22 +97,40 @@ class MarkdownWriter final : public SheetWriter {
     out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "\n## " << exercise_heading(entry.number) << "\n\n";
-    if (header_.own_lines) {
-      out_ << plain_text(line_sentence(entry.line)) << ": `"
-           << plain_text(line_equation(entry.line)) << "`\n\n";
-    }
-    out_ << plain_text(task(entry.exercise, header_.mirror)) << "\n";
+    write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
+                  [this](std::span<const Int128> numbers, std::string& text) {
+                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    text += "\n## ";
+                    text += exercise_heading(n.number);
+                    text += "\n\n";
+                    if (header_.own_lines) {
+                      text += plain_text(line_sentence(n.A, n.w));
+                      text += ": `";
+                      text += plain_text(line_equation(n.A, n.w));
+                      text += "`\n\n";
+                    }
+                    text += plain_text(task(n.R, header_.mirror));
+                    text += "\n";
+                  });
   }
   void begin_solutions(int group) override {
     out_ << (group > 0 ? "\n---\n" : "") << "\n## " << solutions_heading(group, header_.groups)
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    out_ << "\n### " << solution_heading(entry.number) << "\n\n";
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
-      out_ << "- `" << plain_text(step) << "`\n";
-    }
+    const std::uint32_t shape = solution_shape(entry.solution, header_.mirror);
+    write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    text += "\n### ";
+                    text += solution_heading(n.number);
+                    text += "\n\n";
+                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
+                      text += "- `";
+                      text += plain_text(step);
+                      text += "`\n";
+                    }
+                  });
   }
 };
 

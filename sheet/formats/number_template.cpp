@@ -1,0 +1,141 @@
+#include "sheet/formats/number_template.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstring>
+
+namespace aufgaben {
+namespace {
+
+// Marker i stands for value i: 7315000000000000000 + i, of the value's sign. Its 19 digits
+// start with "7315" and a run of zeros that no number of a sheet shows (sheets hold numbers
+// below 2^34, and counts and seeds are never rendered by a template), so each occurrence in a
+// rendering is that value's place.
+constexpr std::int64_t kMarkerBase = 7'315'000'000'000'000'000;
+constexpr std::size_t kMarkerDigits = 19;
+
+std::string marker_digits(std::size_t slot) {
+  char digits[24];
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, kMarkerBase + static_cast<std::int64_t>(slot))
+          .ptr;
+  return std::string(digits, end);
+}
+
+std::uint64_t signs_of(std::span<const Int128> values) {
+  std::uint64_t signs = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    signs |= static_cast<std::uint64_t>(values[i] < 0) << i;
+  }
+  return signs;
+}
+
+}  // namespace
+
+void NumberTemplates::write_with(std::uint32_t kind, std::span<const Int128> values,
+                                 const RenderRef& render, SheetOutput& out) {
+  assert(values.size() <= kMostNumbers);
+  const std::uint64_t key = static_cast<std::uint64_t>(kind) << kMostNumbers | signs_of(values);
+  Template& t = templates_[key];
+  if (t.state == State::kMade) return fill(t, values, out);
+  scratch_.clear();
+  render(values, scratch_);
+  out << scratch_;
+  // The first piece of a pattern only marks it as seen; the second makes its template.
+  if (t.state == State::kNew) {
+    t.state = State::kSeen;
+  } else if (t.state == State::kSeen) {
+    t.state = make(values, render, scratch_, t) ? State::kMade : State::kDirect;
+    assert(t.state == State::kMade);  // else `render` looks at more than the signs
+  }
+}
+
+bool NumberTemplates::make(std::span<const Int128> values, const RenderRef& render,
+                           std::string_view direct, Template& t) {
+  std::vector<Int128> markers(values.size());
+  std::vector<std::string> digits(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    markers[i] = values[i] < 0 ? -(kMarkerBase + static_cast<Int128>(i)) : kMarkerBase + i;
+    digits[i] = marker_digits(i);
+  }
+  std::string marked;
+  render(markers, marked);
+  // Every place of a marker, in the order of the text.
+  std::vector<std::pair<std::size_t, int>> places;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t at = marked.find(digits[i]); at != std::string::npos;
+         at = marked.find(digits[i], at + kMarkerDigits)) {
+      places.emplace_back(at, static_cast<int>(i));
+    }
+  }
+  std::sort(places.begin(), places.end());
+  std::size_t from = 0;
+  for (const auto& [at, slot] : places) {
+    t.pieces.push_back(
+        {static_cast<std::uint32_t>(t.text.size()), static_cast<std::uint32_t>(at - from), slot});
+    t.text.append(marked, from, at - from);
+    from = at + kMarkerDigits;
+  }
+  t.pieces.push_back({static_cast<std::uint32_t>(t.text.size()),
+                      static_cast<std::uint32_t>(marked.size() - from), -1});
+  t.text.append(marked, from, std::string::npos);
+  // Room for the text, every number and the last block of 16 bytes; the padding read by it.
+  t.room = t.text.size() + places.size() * 40 + 16;
+  t.text.append(16, '\0');
+  // The filled template against the direct rendering of the same values.
+  std::string filled;
+  fill(t, values, filled);
+  if (filled == direct) return true;
+  t.text.clear();
+  t.pieces.clear();
+  return false;
+}
+
+char* NumberTemplates::fill_into(const Template& t, std::span<const Int128> values, char* at) {
+  // The literal text in blocks of 16 bytes, which may run past a piece's end into room that
+  // what follows overwrites (the text has 16 bytes of padding for the last), and each number's
+  // digits straight after.
+  const char* text = t.text.data();
+  for (const Piece& piece : t.pieces) {
+    for (std::uint32_t i = 0; i < piece.length; i += 16) {
+      std::memcpy(at + i, text + piece.begin + i, 16);
+    }
+    at += piece.length;
+    if (piece.slot < 0) continue;
+    const Int128 value = values[static_cast<std::size_t>(piece.slot)];
+    Int128 magnitude = value < 0 ? -value : value;
+    if (magnitude <= static_cast<Int128>(UINT64_MAX)) {
+      at = SheetOutput::write_digits(at, static_cast<std::uint64_t>(magnitude));
+      continue;
+    }
+    char digits[48];
+    char* first = digits + sizeof digits;
+    do {
+      *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+      magnitude /= 10;
+    } while (magnitude != 0);
+    const auto length = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(at, first, length);
+    at += length;
+  }
+  return at;
+}
+
+void NumberTemplates::fill(const Template& t, std::span<const Int128> values, std::string& text) {
+  const std::size_t from = text.size();
+  text.resize(from + t.room);
+  text.resize(static_cast<std::size_t>(fill_into(t, values, text.data() + from) - text.data()));
+}
+
+void NumberTemplates::fill(const Template& t, std::span<const Int128> values, SheetOutput& out) {
+  if (t.room > SheetOutput::kCapacity) {
+    std::string text;
+    fill(t, values, text);
+    out << text;
+    return;
+  }
+  out.commit(fill_into(t, values, out.reserve(t.room)));
+}
+
+}  // namespace aufgaben
