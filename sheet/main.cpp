@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/background_output.h"
 #include "sheet/worksheet.h"
 
 #ifdef _WIN32
@@ -18,8 +19,8 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // The sheet goes out in large blocks (sheet/formats/sheet_output.h); the C streams are not
-  // used for it, so std::cout need not keep in step with them.
+  // The sheet goes out in large blocks (sheet/formats/sheet_output.h, sheet/background_output.h);
+  // the C streams are not used for it, so std::cout need not keep in step with them.
   std::ios::sync_with_stdio(false);
 #ifdef _WIN32
   // The sheets are UTF-8: a console shows their umlauts and signs once told so. Files and
@@ -45,5 +46,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "\raufgabenblatt: %3d %% geschrieben", static_cast<int>(done * 100));
     };
   }
-  return aufgaben::run_worksheet(arguments, std::cout, std::cerr, environment);
+  // The sheet is written to standard output from a thread of its own, beside the formatting.
+  int status = 0;
+  {
+    aufgaben::BackgroundOutput background(*std::cout.rdbuf());
+    std::ostream out(&background);
+    status = aufgaben::run_worksheet(arguments, out, std::cerr, environment);
+  }
+  return status;
 }

@@ -344,7 +344,10 @@ SheetItem SheetSelection::item(std::size_t index) const {
     e.k = static_cast<double>(k);
     e.F = as_vector3(F);
     e.R = as_vector3(R);
-    e.u = as_vector3(convert<Int128>(Point64{d[1] / k, d[2] / k, d[3] / k}));
+    // Most exercises of a pool are first reached with k = 1 or k = -1: no division.
+    e.u = k == 1    ? as_vector3(convert<Int128>(d))
+          : k == -1 ? as_vector3(convert<Int128>(-1 * d))
+                    : as_vector3(convert<Int128>(Point64{d[1] / k, d[2] / k, d[3] / k}));
     return {pool_.parameters, e};
   }
   const DrawnPoint& drawn = drawn_points_[index];

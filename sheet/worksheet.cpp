@@ -118,8 +118,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
           line_of_setting = line;
           setting = whole_setting(line);
         }
-        const WorkedSolution solution = work_out(setting, exact_whole(e.R));
-        (writer.get()->*write)({++number, group, line, e, solution});
+        (writer.get()->*write)({++number, group, line, setting, e, std::nullopt});
         if (long_listing && environment.progress && ++written % 4096 == 0) {
           environment.progress(std::min(0.99, static_cast<double>(written) / total_written));
         }

@@ -31,8 +31,8 @@ std::string two_exercise_sheet(SheetFormat format) {
   writer->begin(header);
   auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-      const WorkedSolution s = work_out(whole_setting(p), exact_whole(chosen[i].R));
-      (writer.get()->*write)({i + 1, 0, p, chosen[i], s});
+      const WholeSetting setting = whole_setting(p);
+      (writer.get()->*write)({i + 1, 0, p, setting, chosen[i], std::nullopt});
     }
   };
   writer->begin_exercises(0);

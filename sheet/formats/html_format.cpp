@@ -82,10 +82,10 @@ class HtmlWriter final : public SheetWriter {
          << escape_markup(solution_heading(entry.number)) << "</h3>";
     if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
     out_ << "<ol>";
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution, header_.mirror)) {
+    for (const SolutionStep& step : solution_steps(entry.line, entry.solution(), header_.mirror)) {
       out_ << "<li>" << step_math(step) << "</li>";
     }
-    out_ << "</ol><p class=\"result\">" << html(result(entry.solution, header_.mirror))
+    out_ << "</ol><p class=\"result\">" << html(result(entry.solution(), header_.mirror))
          << "</p></div>"
          << svg_sketch(entry.line, entry.exercise,
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),

@@ -305,7 +305,7 @@ class LatexWriter final : public SheetWriter {
     if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
     out_ << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
     const std::vector<SolutionStep> steps =
-        solution_steps(entry.line, entry.solution, header_.mirror);
+        solution_steps(entry.line, entry.solution(), header_.mirror);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) out_ << "\\text{" << escape_latex(step.caption) << ": } ";
@@ -318,7 +318,7 @@ class LatexWriter final : public SheetWriter {
       out_ << (i + 1 < steps.size() ? "\\\\\n" : "\n");
     }
     out_ << "\\end{align*}\n"
-         << latex(result(entry.solution, header_.mirror)) << "\n\\end{minipage}\\hfill\n"
+         << latex(result(entry.solution(), header_.mirror)) << "\n\\end{minipage}\\hfill\n"
          << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
          << tex_sketch(entry.line, entry.exercise, header_.mirror) << "\\end{minipage}\n";
   }

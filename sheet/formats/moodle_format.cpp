@@ -115,7 +115,7 @@ class MoodleWriter final : public SheetWriter {
   // HTML holds text.
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
-    const WorkedSolution& s = entry.solution;
+    const WorkedSolution& s = entry.solution();
     const std::string name =
         "Lot auf g, " +
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +

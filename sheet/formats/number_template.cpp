@@ -37,7 +37,8 @@ void NumberTemplates::write_with(std::uint32_t kind, std::span<const Int128> val
                                  const RenderRef& render, SheetOutput& out) {
   assert(values.size() <= kMostNumbers);
   const std::uint64_t key = static_cast<std::uint64_t>(kind) << kMostNumbers | signs_of(values);
-  Template& t = templates_[key];
+  assert(kind >= 1);
+  Template& t = find(key);
   if (t.state == State::kMade) return fill(t, values, out);
   scratch_.clear();
   render(values, scratch_);
@@ -49,6 +50,34 @@ void NumberTemplates::write_with(std::uint32_t kind, std::span<const Int128> val
     t.state = make(values, render, scratch_, t) ? State::kMade : State::kDirect;
     assert(t.state == State::kMade);  // else `render` looks at more than the signs
   }
+}
+
+NumberTemplates::Template& NumberTemplates::find(std::uint64_t key) {
+  const std::size_t mask = keys_.size() - 1;
+  std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  while (keys_[at] != 0) {
+    if (keys_[at] == key) return templates_[places_[at]];
+    at = (at + 1) & mask;
+  }
+  if (2 * (templates_.size() + 1) > keys_.size()) {
+    // Twice the places, every key placed anew.
+    std::vector<std::uint64_t> keys(2 * keys_.size(), 0);
+    std::vector<std::uint32_t> places(keys.size(), 0);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (keys_[i] == 0) continue;
+      std::size_t to =
+          static_cast<std::size_t>((keys_[i] * 0x9E3779B97F4A7C15ULL) >> 20) & (keys.size() - 1);
+      while (keys[to] != 0) to = (to + 1) & (keys.size() - 1);
+      keys[to] = keys_[i];
+      places[to] = places_[i];
+    }
+    keys_ = std::move(keys);
+    places_ = std::move(places);
+    return find(key);
+  }
+  keys_[at] = key;
+  places_[at] = static_cast<std::uint32_t>(templates_.size());
+  return templates_.emplace_back();
 }
 
 bool NumberTemplates::make(std::span<const Int128> values, const RenderRef& render,

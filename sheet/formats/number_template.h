@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "search/whole_numbers.h"
@@ -42,7 +41,8 @@ class NumberTemplates {
 
   // Writes to `out` what `render(values, text)` appends to an empty `text`. `render` must
   // depend on each value through its sign (below 0 or not) and its decimal digits alone, and
-  // the same `kind` must always come with the same render function and number of values.
+  // the same `kind` (at least 1) must always come with the same render function and number of
+  // values.
   template <typename Render>
   void write(std::uint32_t kind, std::span<const Int128> values, const Render& render,
              SheetOutput& out) {
@@ -91,7 +91,13 @@ class NumberTemplates {
   static char* fill_into(const Template& t, std::span<const Int128> values, char* at);
   static void fill(const Template& t, std::span<const Int128> values, SheetOutput& out);
 
-  std::unordered_map<std::uint64_t, Template> templates_;
+  // The template of `key`, made empty where it is new: an open-addressed table of keys (0 for
+  // a free place, which no key is: kinds start at 1), half full at most, beside the templates.
+  Template& find(std::uint64_t key);
+
+  std::vector<std::uint64_t> keys_ = std::vector<std::uint64_t>(64, 0);
+  std::vector<std::uint32_t> places_ = std::vector<std::uint32_t>(64, 0);
+  std::vector<Template> templates_;
   std::string scratch_;
 };
 

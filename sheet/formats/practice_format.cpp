@@ -370,7 +370,7 @@ class PracticeWriter final : public SheetWriter {
          << "aria-controls=\"weg-" << n << "\">Lösungsweg zeigen</button>\n"
          << "<div class=\"way\" id=\"weg-" << n << "\" hidden>\n<ol>";
     const std::vector<SolutionStep> steps =
-        solution_steps(entry.line, entry.solution, header_.mirror);
+        solution_steps(entry.line, entry.solution(), header_.mirror);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       out_ << "<li tabindex=\"-1\" hidden>" << step_math(steps[i]);
       // The sketch comes with the first step, the result with the last.
@@ -380,14 +380,14 @@ class PracticeWriter final : public SheetWriter {
              << "</figure>";
       }
       if (i + 1 == steps.size())
-        out_ << "<p>" << html(result(entry.solution, header_.mirror)) << "</p>";
+        out_ << "<p>" << html(result(entry.solution(), header_.mirror)) << "</p>";
       out_ << "</li>";
     }
     out_ << "</ol>\n</div>\n</section>\n";
 
     // The numbers the script checks against.
     std::string mistakes;
-    for (const TypicalMistake& m : typical_mistakes(entry.line, e, entry.solution)) {
+    for (const TypicalMistake& m : typical_mistakes(entry.line, e, entry.solution())) {
       mistakes += std::string(mistakes.empty() ? "" : ",") + "{\"F\":[" + json_number(m.F[1]) +
                   "," + json_number(m.F[2]) + "," + json_number(m.F[3]) +
                   "],\"ganz\":" + (m.whole ? "true" : "false") +
@@ -395,11 +395,11 @@ class PracticeWriter final : public SheetWriter {
     }
     std::string mirror;
     if (header_.mirror) {
-      const Whole3& m = entry.solution.mirror;
+      const Whole3& m = entry.solution().mirror;
       mirror = ",\"Rs\":[" + decimal(m[1]) + "," + decimal(m[2]) + "," + decimal(m[3]) +
                "],\"spiegelfehler\":[";
       bool first = true;
-      for (const MirrorMistake& wrong : mirror_mistakes(e, entry.solution)) {
+      for (const MirrorMistake& wrong : mirror_mistakes(e, entry.solution())) {
         mirror += std::string(first ? "" : ",") + "{\"R\":[" + decimal(wrong.mirror[1]) + "," +
                   decimal(wrong.mirror[2]) + "," + decimal(wrong.mirror[3]) +
                   "],\"hinweis\":" + json_string(wrong.hint) + "}";
@@ -409,7 +409,7 @@ class PracticeWriter final : public SheetWriter {
     }
     data_ += std::string(data_.empty() ? "" : ",\n") + "{\"F\":[" + whole_text(e.F[1]) + "," +
              whole_text(e.F[2]) + "," + whole_text(e.F[3]) + "],\"d2\":\"" +
-             decimal(entry.solution.distance_squared) + "\",\"fehler\":[" + mistakes + "]" +
+             decimal(entry.solution().distance_squared) + "\",\"fehler\":[" + mistakes + "]" +
              mirror + "}";
   }
   void finish() override {

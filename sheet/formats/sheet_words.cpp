@@ -143,7 +143,7 @@ Phrase result(const WorkedSolution& s, bool mirror) {
 
 std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry) {
   const Whole3 A = exact_whole(entry.line.A), w = exact_whole(entry.line.w);
-  const Whole3& R = entry.solution.R;
+  const Whole3 R = exact_whole(entry.exercise.R);
   return {static_cast<Int128>(entry.number), A[1], A[2], A[3], w[1], w[2], w[3], R[1], R[2], R[3]};
 }
 
@@ -155,7 +155,7 @@ ExerciseNumbers from_exercise_numbers(std::span<const Int128> n) {
 
 std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry) {
   const Whole3 A = exact_whole(entry.line.A), w = exact_whole(entry.line.w);
-  const WorkedSolution& s = entry.solution;
+  const WorkedSolution& s = entry.solution();
   return {static_cast<Int128>(entry.number),
           A[1],
           A[2],

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "search/exercise.h"
+#include "search/whole_setting.h"
 #include "search/worked_solution.h"
 #include "sheet/formats/number_template.h"
 #include "sheet/formats/sheet_output.h"
@@ -60,13 +61,20 @@ struct SheetHeader {
 };
 
 // One exercise of a sheet with its number (from 1, in its group), its group (from 0), its line
-// and its worked solution.
+// (also as whole numbers) and its worked solution, which is worked out when a writer first asks
+// for it: the exercises of a sheet with a section of solutions mostly need only their R.
 struct SheetEntry {
   std::uint64_t number;
   int group;
   const Parameters& line;
+  const WholeSetting& setting;  // of `line`
   const Exercise& exercise;
-  const WorkedSolution& solution;
+
+  const WorkedSolution& solution() const {
+    if (!worked) worked = work_out(setting, exact_whole(exercise.R));
+    return *worked;
+  }
+  mutable std::optional<WorkedSolution> worked;
 };
 
 // Writes one sheet: begin; for each group, begin_exercises and its exercises; then, for the

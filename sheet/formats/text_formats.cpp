@@ -64,7 +64,7 @@ class TextWriter final : public SheetWriter {
          << std::string(display_width(heading), '=') << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution, header_.mirror);
+    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
                     const SolutionNumbers n = from_solution_numbers(numbers);
@@ -118,7 +118,7 @@ class MarkdownWriter final : public SheetWriter {
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution, header_.mirror);
+    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
                     const SolutionNumbers n = from_solution_numbers(numbers);
@@ -172,9 +172,9 @@ class JsonWriter final : public SheetWriter {
     array(",\"R\":", e.R);
     array(",\"F\":", e.F);
     out_ << ",\"d2\":";
-    out_.write_decimal(entry.solution.distance_squared);
+    out_.write_decimal(entry.solution().distance_squared);
     if (header_.mirror) {
-      const Whole3& m = entry.solution.mirror;
+      const Whole3& m = entry.solution().mirror;
       out_ << ",\"R_strich\":[";
       out_.write_decimal(m[1]) << ',';
       out_.write_decimal(m[2]) << ',';
