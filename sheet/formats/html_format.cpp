@@ -37,6 +37,9 @@ math { white-space: nowrap; }
 .result { font-weight: bold; margin: 1.5mm 0 0; }
 )";
 
+// The pieces that NumberTemplates fills in, with the shape in the bits above.
+enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
+
 class HtmlWriter final : public SheetWriter {
  public:
   explicit HtmlWriter(std::ostream& out) : SheetWriter(out, true) {}
@@ -60,16 +63,24 @@ class HtmlWriter final : public SheetWriter {
     }
     out_ << "</p>\n";
     if (!header_.own_lines) {
-      out_ << "<p>" << line_html(header_.parameters) << "</p>\n";
+      const Parameters& p = header_.parameters;
+      out_ << "<p>" << line_html(exact_whole(p.A), exact_whole(p.w)) << "</p>\n";
     }
     out_ << "<p class=\"about\">" << html(about(header_)) << "</p>\n</header>\n";
     open_ = true;
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "<div class=\"exercise\"><h2>" << escape_markup(exercise_heading(entry.number))
-         << "</h2>";
-    if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
-    out_ << "<p>" << html(task(entry.exercise, header_.mirror)) << "</p></div>\n";
+    write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
+                  [this](std::span<const Int128> numbers, std::string& text) {
+                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    text += "<div class=\"exercise\"><h2>";
+                    text += escape_markup(exercise_heading(n.number));
+                    text += "</h2>";
+                    if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
+                    text += "<p>";
+                    text += html(task(n.R, header_.mirror));
+                    text += "</p></div>\n";
+                  });
   }
   void begin_solutions(int group) override {
     close_section();
@@ -77,17 +88,27 @@ class HtmlWriter final : public SheetWriter {
          << escape_markup(solutions_heading(group, header_.groups)) << "</h2>\n";
     open_ = true;
   }
+  // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
-    out_ << "<div class=\"solution\"><div class=\"steps\"><h3>"
-         << escape_markup(solution_heading(entry.number)) << "</h3>";
-    if (header_.own_lines) out_ << "<p>" << line_html(entry.line) << "</p>";
-    out_ << "<ol>";
-    for (const SolutionStep& step : solution_steps(entry.line, entry.solution(), header_.mirror)) {
-      out_ << "<li>" << step_math(step) << "</li>";
-    }
-    out_ << "</ol><p class=\"result\">" << html(result(entry.solution(), header_.mirror))
-         << "</p></div>"
-         << svg_sketch(entry.line, entry.exercise,
+    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
+    write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    text += "<div class=\"solution\"><div class=\"steps\"><h3>";
+                    text += escape_markup(solution_heading(n.number));
+                    text += "</h3>";
+                    if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
+                    text += "<ol>";
+                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
+                      text += "<li>";
+                      text += step_math(step);
+                      text += "</li>";
+                    }
+                    text += "</ol><p class=\"result\">";
+                    text += html(result(n.solution, header_.mirror));
+                    text += "</p></div>";
+                  });
+    out_ << svg_sketch(entry.line, entry.exercise,
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),
                        entry.number, nullptr, header_.mirror)
          << "</div>\n";
@@ -98,8 +119,8 @@ class HtmlWriter final : public SheetWriter {
   }
 
  private:
-  static std::string line_html(const Parameters& line) {
-    return html(line_sentence(line)) + ": " + inline_math(line_equation(line));
+  static std::string line_html(const Whole3& A, const Whole3& w) {
+    return html(line_sentence(A, w)) + ": " + inline_math(line_equation(A, w));
   }
   void close_section() {
     if (open_) out_ << "</section>\n";

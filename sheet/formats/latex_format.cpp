@@ -260,6 +260,9 @@ std::string tex_sketch(const Parameters& p, const Exercise& e, bool mirror) {
   return tex + "\\end{picture}\n";
 }
 
+// The pieces that NumberTemplates fills in, with the shape in the bits above.
+enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
+
 class LatexWriter final : public SheetWriter {
  public:
   explicit LatexWriter(std::ostream& out) : SheetWriter(out, true) {}
@@ -288,45 +291,69 @@ class LatexWriter final : public SheetWriter {
       out_ << escape_latex(field) << ": \\underline{\\hspace{" << length * 0.25 << "cm}}\\quad ";
     }
     out_ << "\n\n";
-    if (!header_.own_lines) out_ << line_latex(header_.parameters) << "\n\n";
+    if (!header_.own_lines) {
+      const Parameters& p = header_.parameters;
+      out_ << line_latex(exact_whole(p.A), exact_whole(p.w)) << "\n\n";
+    }
     out_ << "{\\footnotesize " << latex(about(header_)) << "}\n";
   }
   void exercise(const SheetEntry& entry) override {
-    out_ << "\n\\subsection*{" << escape_latex(exercise_heading(entry.number)) << "}\n";
-    if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
-    out_ << latex(task(entry.exercise, header_.mirror)) << "\n";
+    write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
+                  [this](std::span<const Int128> numbers, std::string& text) {
+                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    text += "\n\\subsection*{";
+                    text += escape_latex(exercise_heading(n.number));
+                    text += "}\n";
+                    if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
+                    text += latex(task(n.R, header_.mirror));
+                    text += "\n";
+                  });
   }
   void begin_solutions(int group) override {
     if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
     out_ << "\\section*{" << escape_latex(solutions_heading(group, header_.groups)) << "}\n";
   }
+  // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
-    out_ << "\n\\subsection*{" << escape_latex(solution_heading(entry.number)) << "}\n";
-    if (header_.own_lines) out_ << line_latex(entry.line) << "\n\n";
-    out_ << "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
-    const std::vector<SolutionStep> steps =
-        solution_steps(entry.line, entry.solution(), header_.mirror);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const SolutionStep& step = steps[i];
-      if (!step.caption.empty()) out_ << "\\text{" << escape_latex(step.caption) << ": } ";
-      out_ << latex(*step.label) << " &= ";
-      bool first = true;
-      step.for_each_term([&](const Formula& term) {
-        out_ << (first ? "" : " = ") << latex(term);
-        first = false;
-      });
-      out_ << (i + 1 < steps.size() ? "\\\\\n" : "\n");
-    }
-    out_ << "\\end{align*}\n"
-         << latex(result(entry.solution(), header_.mirror)) << "\n\\end{minipage}\\hfill\n"
-         << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
+    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
+    write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    append_steps(n, shape, text);
+                  });
+    out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n"
          << tex_sketch(entry.line, entry.exercise, header_.mirror) << "\\end{minipage}\n";
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
 
  private:
-  static std::string line_latex(const Parameters& line) {
-    return latex(line_sentence(line)) + ":\\quad $" + latex(line_equation(line)) + "$.";
+  static std::string line_latex(const Whole3& A, const Whole3& w) {
+    return latex(line_sentence(A, w)) + ":\\quad $" + latex(line_equation(A, w)) + "$.";
+  }
+  // The heading, the line where each exercise has its own, the steps and the result.
+  void append_steps(const SolutionNumbers& n, std::uint32_t shape, std::string& text) const {
+    text += "\n\\subsection*{";
+    text += escape_latex(solution_heading(n.number));
+    text += "}\n";
+    if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
+    text += "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
+    const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, shape);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const SolutionStep& step = steps[i];
+      if (!step.caption.empty()) text += "\\text{" + escape_latex(step.caption) + ": } ";
+      text += latex(*step.label);
+      text += " &= ";
+      bool first = true;
+      step.for_each_term([&](const Formula& term) {
+        if (!first) text += " = ";
+        text += latex(term);
+        first = false;
+      });
+      text += i + 1 < steps.size() ? "\\\\\n" : "\n";
+    }
+    text += "\\end{align*}\n";
+    text += latex(result(n.solution, header_.mirror));
+    text += "\n\\end{minipage}\\hfill\n";
   }
 };
 
