@@ -237,29 +237,54 @@ namespace {
 // The sketch's style in SVG units: labels in 10px italic, about 6.5px a letter.
 constexpr SketchStyle kSvgStyle{240, 190, 6.5, 8, 2.2};
 
-std::string svg_line(const Point2& a, const Point2& b, double height, std::string_view cls,
-                     std::string_view extra = "") {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + two_decimals(a.x) + "\" y1=\"" +
-         two_decimals(height - a.y) + "\" x2=\"" + two_decimals(b.x) + "\" y2=\"" +
-         two_decimals(height - b.y) + "\"" + std::string(extra) + "/>";
+// The pieces of the SVG, each appended in place to the sketch's text.
+void append_number(double value, std::string& svg) { append_two_decimals(value, svg); }
+
+void svg_line(const Point2& a, const Point2& b, double height, std::string_view cls,
+              std::string& svg, std::string_view extra = "") {
+  svg += "<line class=\"";
+  svg += cls;
+  svg += "\" x1=\"";
+  append_number(a.x, svg);
+  svg += "\" y1=\"";
+  append_number(height - a.y, svg);
+  svg += "\" x2=\"";
+  append_number(b.x, svg);
+  svg += "\" y2=\"";
+  append_number(height - b.y, svg);
+  svg += '"';
+  svg += extra;
+  svg += "/>";
 }
 
 // A label in its box: the text on the box's baseline, an axis number as an index.
-std::string svg_label(const Label& label, double height, std::string_view cls) {
-  std::string text = escape_markup(label.text.substr(0, 1));
+void svg_label(const Label& label, double height, std::string_view cls, std::string& svg) {
+  svg += "<text class=\"";
+  svg += cls;
+  svg += "\" x=\"";
+  append_number(label.corner.x + 0.5, svg);
+  svg += "\" y=\"";
+  append_number(height - label.corner.y - 1, svg);
+  svg += "\">";
+  svg += escape_markup(label.text.substr(0, 1));
   if (label.text.size() > 1 && label.text[1] == '\'') {
-    text += "\u2032";  // R': the prime of print
+    svg += "\u2032";  // R': the prime of print
   } else if (label.text.size() > 1) {
-    text += "<tspan class=\"index\" baseline-shift=\"sub\">" + escape_markup(label.text.substr(1)) +
-            "</tspan>";
+    svg += "<tspan class=\"index\" baseline-shift=\"sub\">";
+    svg += escape_markup(label.text.substr(1));
+    svg += "</tspan>";
   }
-  return "<text class=\"" + std::string(cls) + "\" x=\"" + two_decimals(label.corner.x + 0.5) +
-         "\" y=\"" + two_decimals(height - label.corner.y - 1) + "\">" + text + "</text>";
+  svg += "</text>";
 }
 
-std::string svg_point(const Point2& at, double height) {
-  return "<circle cx=\"" + two_decimals(at.x) + "\" cy=\"" + two_decimals(height - at.y) +
-         "\" r=\"" + two_decimals(kSvgStyle.point_radius) + "\"/>";
+void svg_point(const Point2& at, double height, std::string& svg) {
+  svg += "<circle cx=\"";
+  append_number(at.x, svg);
+  svg += "\" cy=\"";
+  append_number(height - at.y, svg);
+  svg += "\" r=\"";
+  append_number(kSvgStyle.point_radius, svg);
+  svg += "\"/>";
 }
 
 }  // namespace
@@ -268,14 +293,16 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
                        std::uint64_t number, const Projection* turned, bool mirror) {
   const Sketch s = make_sketch(p, e, kSvgStyle, turned, mirror);
   const double H = kSvgStyle.height;
-  const std::string arrow = "arrow-" + std::string(id);
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 240 190\" role=\"img\"" +
-      std::string(" aria-label=\"") + escape_markup("Skizze zu Aufgabe " + std::to_string(number)) +
-      "\">";
-  svg += "<defs><marker id=\"" + arrow +
-         "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"5\" markerHeight=\"5\" "
-         "orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#777\"/></marker></defs>";
+  std::string svg;
+  svg.reserve(3000);
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 240 190\" role=\"img\"";
+  svg += " aria-label=\"";
+  svg += escape_markup("Skizze zu Aufgabe " + std::to_string(number));
+  svg += "\"><defs><marker id=\"arrow-";
+  svg += id;
+  svg +=
+      "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"5\" markerHeight=\"5\" "
+      "orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#777\"/></marker></defs>";
   if (!s.caption.empty()) {
     // The axes' names with their numbers as indices: x2 is x₂.
     std::string caption = escape_markup(s.caption);
@@ -287,30 +314,43 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
             "<tspan class=\"index\" baseline-shift=\"sub\">" + std::string(digit) + "</tspan>");
       }
     }
-    svg += "<text class=\"caption\" x=\"" + two_decimals(s.caption_corner.x) + "\" y=\"" +
-           two_decimals(H - s.caption_corner.y - 1) + "\">" + caption + "</text>";
+    svg += "<text class=\"caption\" x=\"";
+    append_number(s.caption_corner.x, svg);
+    svg += "\" y=\"";
+    append_number(H - s.caption_corner.y - 1, svg);
+    svg += "\">";
+    svg += caption;
+    svg += "</text>";
   }
+  const std::string marker_end = " marker-end=\"url(#arrow-" + std::string(id) + ")\"";
   for (const Sketch::Axis& axis : s.axes) {
     if (!axis.shown) continue;
-    svg += svg_line(s.axis_origin, axis.tip, H, "axis", " marker-end=\"url(#" + arrow + ")\"");
-    svg += svg_label(axis.label, H, "axis-label");
+    svg_line(s.axis_origin, axis.tip, H, "axis", svg, marker_end);
+    svg_label(axis.label, H, "axis-label", svg);
   }
-  svg += svg_line(s.g_from, s.g_to, H, "g") + svg_label(s.g_label, H, "label");
+  svg_line(s.g_from, s.g_to, H, "g", svg);
+  svg_label(s.g_label, H, "label", svg);
   if (s.has_perpendicular) {
-    svg += svg_line(s.R, s.has_mirror ? s.mirror : s.F, H, "h");
+    svg_line(s.R, s.has_mirror ? s.mirror : s.F, H, "h", svg);
     svg += "<polyline class=\"mark\" points=\"";
     for (const Point2& q : s.right_angle) {
-      svg += two_decimals(q.x) + "," + two_decimals(H - q.y) + " ";
+      append_number(q.x, svg);
+      svg += ',';
+      append_number(H - q.y, svg);
+      svg += ' ';
     }
     svg += "\"/>";
   }
-  svg += svg_point(s.A, H) + svg_point(s.F, H) + svg_point(s.R, H);
-  if (s.has_mirror) svg += svg_point(s.mirror, H);
+  svg_point(s.A, H, svg);
+  svg_point(s.F, H, svg);
+  svg_point(s.R, H, svg);
+  if (s.has_mirror) svg_point(s.mirror, H, svg);
   for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) {
-    svg += svg_label(*label, H, "label");
+    svg_label(*label, H, "label", svg);
   }
-  if (s.has_mirror) svg += svg_label(s.mirror_label, H, "label");
-  return svg + "</svg>";
+  if (s.has_mirror) svg_label(s.mirror_label, H, "label", svg);
+  svg += "</svg>";
+  return svg;
 }
 
 }  // namespace aufgaben

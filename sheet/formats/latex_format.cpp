@@ -169,35 +169,35 @@ void append_coordinates(double x, double y, std::string& out) {
   out += ')';
 }
 
-std::string tex_straight(const Point2& a, const Point2& b) {
-  std::string tex = "\\qbezier";
+void tex_straight(const Point2& a, const Point2& b, std::string& tex) {
+  tex += "\\qbezier";
   append_coordinates(a.x, a.y, tex);
   append_coordinates((a.x + b.x) / 2, (a.y + b.y) / 2, tex);
   append_coordinates(b.x, b.y, tex);
-  return tex;
 }
 
 Point2 along(const Point2& a, const Point2& b, double fraction) {
   return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
 }
 
-std::string tex_dashed(const Point2& a, const Point2& b) {
+void tex_dashed(const Point2& a, const Point2& b, std::string& tex) {
   const double length = std::hypot(b.x - a.x, b.y - a.y);
   const int dashes = std::max(1, static_cast<int>(length / 6));
-  std::string lines;
   for (int i = 0; i < dashes; ++i) {
-    lines += tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes));
-    lines += '\n';
+    tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes), tex);
+    tex += '\n';
   }
-  return lines;
 }
 
-std::string tex_arrow(const Point2& from, const Point2& to) {
+void tex_arrow(const Point2& from, const Point2& to, std::string& tex) {
   const double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1e-9);
   const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
   const Point2 left{to.x - 5 * ux - 2.5 * uy, to.y - 5 * uy + 2.5 * ux};
   const Point2 right{to.x - 5 * ux + 2.5 * uy, to.y - 5 * uy - 2.5 * ux};
-  return tex_straight(from, to) + tex_straight(left, to) + tex_straight(right, to) + "\n";
+  tex_straight(from, to, tex);
+  tex_straight(left, to, tex);
+  tex_straight(right, to, tex);
+  tex += '\n';
 }
 
 // The axes' names with their numbers as indices: x2 is $x_2$.
@@ -215,22 +215,25 @@ std::string axis_names_as_math(std::string text) {
 constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
 
 // A label in its box: $A$, or $x_1$ for an axis.
-std::string tex_label(const Label& label) {
-  // x1 is x_1; R' stays R'.
-  const std::string math = label.text.size() > 1 && label.text[1] != '\''
-                               ? label.text.substr(0, 1) + "_" + label.text.substr(1)
-                               : label.text;
-  std::string tex = "\\put";
+void tex_label(const Label& label, std::string& tex) {
+  tex += "\\put";
   append_coordinates(label.corner.x, label.corner.y, tex);
   tex += "{\\makebox(0,0)[bl]{$";
-  tex += math;
+  // x1 is x_1; R' stays R'.
+  if (label.text.size() > 1 && label.text[1] != '\'') {
+    tex += label.text[0];
+    tex += '_';
+    tex.append(label.text, 1);
+  } else {
+    tex += label.text;
+  }
   tex += "$}}\n";
-  return tex;
 }
 
 std::string tex_sketch(const Parameters& p, const Exercise& e, bool mirror) {
   const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
   std::string tex = "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n";
+  tex.reserve(2500);
   if (!s.caption.empty()) {
     tex += "\\put(" + two_decimals(s.caption_corner.x) + "," + two_decimals(s.caption_corner.y) +
            "){\\makebox(0,0)[bl]{\\scriptsize " + axis_names_as_math(escape_latex(s.caption)) +
@@ -239,25 +242,30 @@ std::string tex_sketch(const Parameters& p, const Exercise& e, bool mirror) {
   tex += "{\\color[gray]{0.45}\n";
   for (const Sketch::Axis& axis : s.axes) {
     if (!axis.shown) continue;
-    tex += tex_arrow(s.axis_origin, axis.tip) + tex_label(axis.label);
+    tex_arrow(s.axis_origin, axis.tip, tex);
+    tex_label(axis.label, tex);
   }
-  tex += "}\n\\linethickness{0.9pt}\n" + tex_straight(s.g_from, s.g_to) + "\n" +
-         tex_label(s.g_label) + "\\thinlines\n";
+  tex += "}\n\\linethickness{0.9pt}\n";
+  tex_straight(s.g_from, s.g_to, tex);
+  tex += '\n';
+  tex_label(s.g_label, tex);
+  tex += "\\thinlines\n";
   if (s.has_perpendicular) {
-    tex += tex_dashed(s.R, s.has_mirror ? s.mirror : s.F) +
-           tex_straight(s.right_angle[0], s.right_angle[1]) +
-           tex_straight(s.right_angle[1], s.right_angle[2]) + "\n";
+    tex_dashed(s.R, s.has_mirror ? s.mirror : s.F, tex);
+    tex_straight(s.right_angle[0], s.right_angle[1], tex);
+    tex_straight(s.right_angle[1], s.right_angle[2], tex);
+    tex += '\n';
   }
-  std::vector<Point2> points = {s.A, s.F, s.R};
-  if (s.has_mirror) points.push_back(s.mirror);
-  for (const Point2& at : points) {
+  const Point2 points[] = {s.A, s.F, s.R, s.mirror};
+  for (std::size_t i = 0; i < (s.has_mirror ? 4u : 3u); ++i) {
     tex += "\\put";
-    append_coordinates(at.x, at.y, tex);
+    append_coordinates(points[i].x, points[i].y, tex);
     tex += "{\\circle*{3}}\n";
   }
-  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex += tex_label(*label);
-  if (s.has_mirror) tex += tex_label(s.mirror_label);
-  return tex + "\\end{picture}\n";
+  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex_label(*label, tex);
+  if (s.has_mirror) tex_label(s.mirror_label, tex);
+  tex += "\\end{picture}\n";
+  return tex;
 }
 
 // The pieces that NumberTemplates fills in, with the shape in the bits above.

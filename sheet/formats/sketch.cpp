@@ -168,26 +168,55 @@ const std::array<Direction, 16>& label_directions() {
   return directions;
 }
 
-// The label of a point, in the direction that keeps farthest from the lines through it, then
-// in the others, nearer first; each placed label blocks those after it.
-Label place_point_label(std::string text, Point2 at, const std::vector<Point2>& lines,
+// How far each of the sixteen directions keeps from the lines through a point: the least angle
+// to any of them.
+using Clearances = std::array<double, 16>;
+
+// The angle of each direction to the line (or ray) `towards`.
+Clearances clearances_from(Point2 towards) {
+  const Point2 u = unit(towards);
+  Clearances angles;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const Direction& d = label_directions()[i];
+    angles[i] = std::acos(std::clamp(dot({d.c, d.s}, u), -1.0, 1.0));
+  }
+  return angles;
+}
+
+// The clearances from g and -g, kept for the last direction of g: every sketch of one line in
+// one view has the same.
+const Clearances& clearances_along(Point2 g_direction) {
+  thread_local Point2 last{0, 0};
+  thread_local Clearances kept;
+  thread_local bool known = false;
+  if (!known || last.x != g_direction.x || last.y != g_direction.y) {
+    Clearances both = clearances_from(g_direction);
+    const Clearances back = clearances_from(-1.0 * g_direction);
+    for (std::size_t i = 0; i < 16; ++i) both[i] = std::min(both[i], back[i]);
+    kept = both;
+    last = g_direction;
+    known = true;
+  }
+  return kept;
+}
+
+// The least of each direction's clearances.
+Clearances least(Clearances a, const Clearances& b) {
+  for (std::size_t i = 0; i < 16; ++i) a[i] = std::min(a[i], b[i]);
+  return a;
+}
+
+// The label of a point, in the direction that keeps farthest from the lines through it (the
+// clearances of each direction), then in the others, nearer first; each placed label blocks
+// those after it.
+Label place_point_label(std::string text, Point2 at, const Clearances& clearances,
                         Obstacles& obstacles, const SketchStyle& style) {
   struct Candidate {
     const Direction* direction;
     double clearance;
   };
-  std::vector<Point2> units;
-  units.reserve(lines.size());
-  for (const Point2& line : lines) units.push_back(unit(line));
   std::array<Candidate, 16> candidates;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const Direction& d = label_directions()[i];
-    double clearance = kPi;
-    for (const Point2& u : units) {
-      clearance = std::min(clearance, std::acos(std::clamp(dot({d.c, d.s}, u), -1.0, 1.0)));
-    }
-    candidates[i] = {&d, clearance};
-  }
+  for (std::size_t i = 0; i < 16; ++i) candidates[i] = {&label_directions()[i], clearances[i]};
   // Farthest from the lines first; equally far, in the order of the angles.
   for (std::size_t i = 1; i < candidates.size(); ++i) {
     for (std::size_t j = i; j > 0 && candidates[j].clearance > candidates[j - 1].clearance; --j) {
@@ -201,6 +230,78 @@ Label place_point_label(std::string text, Point2 at, const std::vector<Point2>& 
     const Point2 anchor = at + distances[i / 16] * Point2{c.direction->c, c.direction->s};
     return label_at(text, anchor, c.direction->c, c.direction->s, style);
   });
+}
+
+// The axis cross of a view in a square of side `cross_side`: each axis as the view shows it,
+// the longest a little over half the square, with its name beside it. The same for every sketch
+// of one view, so the last one is kept.
+struct AxisCross {
+  Point2 origin;
+  std::array<Sketch::Axis, 3> axes;
+};
+
+AxisCross make_axis_cross(const Projection& view, double cross_side, const SketchStyle& style) {
+  AxisCross cross;
+  const Rect cross_box{0, 0, cross_side, cross_side};
+  std::array<Point2, 3> tips;
+  double longest = 0;
+  for (int i = 0; i < 3; ++i) {
+    Vector3 axis{0, 0, 0};
+    axis[i + 1] = 1;
+    tips[static_cast<std::size_t>(i)] = view(axis);
+    longest = std::max(longest, length(tips[static_cast<std::size_t>(i)]));
+  }
+  const double arm = 0.5 * cross_side / longest;
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  for (Point2& tip : tips) {
+    tip = arm * tip;
+    min_x = std::min(min_x, tip.x);
+    max_x = std::max(max_x, tip.x);
+    min_y = std::min(min_y, tip.y);
+    max_y = std::max(max_y, tip.y);
+  }
+  cross.origin = {cross_side / 2 - (min_x + max_x) / 2, cross_side / 2 - (min_y + max_y) / 2};
+  Obstacles cross_obstacles{cross_box, {}, {}, {}, 0};
+  for (int i = 0; i < 3; ++i) {
+    Sketch::Axis& axis = cross.axes[static_cast<std::size_t>(i)];
+    axis.tip = cross.origin + tips[static_cast<std::size_t>(i)];
+    axis.shown = length(tips[static_cast<std::size_t>(i)]) >= 0.2 * arm * longest;
+    if (axis.shown) cross_obstacles.segments.emplace_back(cross.origin, axis.tip);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Sketch::Axis& axis = cross.axes[static_cast<std::size_t>(i)];
+    if (!axis.shown) continue;
+    const std::string name = "x" + std::to_string(i + 1);
+    axis.label = place_point_label(name, axis.tip, clearances_from(cross.origin - axis.tip),
+                                   cross_obstacles, style);
+  }
+  return cross;
+}
+
+bool same(const Projection& a, const Projection& b) {
+  for (std::size_t r = 0; r < 2; ++r) {
+    for (int c = 1; c <= 3; ++c) {
+      if (a.rows[r][c] != b.rows[r][c]) return false;
+    }
+  }
+  return true;
+}
+
+const AxisCross& axis_cross(const Projection& view, double cross_side, const SketchStyle& style) {
+  struct Kept {
+    Projection view;
+    double cross_side;
+    SketchStyle style;
+    AxisCross cross;
+  };
+  thread_local std::optional<Kept> kept;
+  if (!kept || !same(kept->view, view) || kept->cross_side != cross_side ||
+      kept->style.char_width != style.char_width ||
+      kept->style.label_height != style.label_height ||
+      kept->style.point_radius != style.point_radius) {
+    kept = Kept{view, cross_side, style, make_axis_cross(view, cross_side, style)};
+  }
+  return kept->cross;
 }
 
 // The label of g beside the line near one of its ends, on either side.
@@ -338,40 +439,11 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
                           sketch.F + side * across};
   }
 
-  // The axis cross: each axis as the view shows it, the longest a little over half the square.
+  // The axis cross: each axis as the view shows it, in the square at the lower left.
   const Rect cross_box{0, 0, cross_side, cross_side};
-  std::array<Point2, 3> tips;
-  double longest = 0;
-  for (int i = 0; i < 3; ++i) {
-    Vector3 axis{0, 0, 0};
-    axis[i + 1] = 1;
-    tips[static_cast<std::size_t>(i)] = view(axis);
-    longest = std::max(longest, length(tips[static_cast<std::size_t>(i)]));
-  }
-  const double arm = 0.5 * cross_side / longest;
-  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  for (Point2& tip : tips) {
-    tip = arm * tip;
-    min_x = std::min(min_x, tip.x);
-    max_x = std::max(max_x, tip.x);
-    min_y = std::min(min_y, tip.y);
-    max_y = std::max(max_y, tip.y);
-  }
-  sketch.axis_origin = {cross_side / 2 - (min_x + max_x) / 2, cross_side / 2 - (min_y + max_y) / 2};
-  Obstacles cross_obstacles{cross_box, {}, {}, {}, 0};
-  for (int i = 0; i < 3; ++i) {
-    Sketch::Axis& axis = sketch.axes[static_cast<std::size_t>(i)];
-    axis.tip = sketch.axis_origin + tips[static_cast<std::size_t>(i)];
-    axis.shown = length(tips[static_cast<std::size_t>(i)]) >= 0.2 * arm * longest;
-    if (axis.shown) cross_obstacles.segments.emplace_back(sketch.axis_origin, axis.tip);
-  }
-  for (int i = 0; i < 3; ++i) {
-    Sketch::Axis& axis = sketch.axes[static_cast<std::size_t>(i)];
-    if (!axis.shown) continue;
-    const std::string name = "x" + std::to_string(i + 1);
-    axis.label =
-        place_point_label(name, axis.tip, {sketch.axis_origin - axis.tip}, cross_obstacles, style);
-  }
+  const AxisCross& cross = axis_cross(view.projection, cross_side, style);
+  sketch.axis_origin = cross.origin;
+  sketch.axes = cross.axes;
 
   // The scene's labels, F first: it has the most lines around it.
   Obstacles obstacles{
@@ -387,16 +459,20 @@ Sketch make_sketch(const Parameters& line, const Exercise& e, const SketchStyle&
     obstacles.segments.emplace_back(sketch.right_angle[0], sketch.right_angle[1]);
     obstacles.segments.emplace_back(sketch.right_angle[1], sketch.right_angle[2]);
   }
-  std::vector<Point2> at_F = {g_direction, -1.0 * g_direction};
-  if (sketch.has_perpendicular) at_F.push_back(h_vector);
-  if (sketch.has_mirror) at_F.push_back(-1.0 * h_vector);
+  // The lines at the points are g and h: each direction's angle to g, -g, h and -h is worked
+  // out once, and g's once for every sketch of the same line in the same view.
+  const Clearances& along_g = clearances_along(g_direction);
+  const Clearances to_h = clearances_from(h_vector), to_minus_h = clearances_from(-1.0 * h_vector);
+  Clearances at_F = along_g;
+  if (sketch.has_perpendicular) at_F = least(at_F, to_h);
+  if (sketch.has_mirror) at_F = least(at_F, to_minus_h);
   sketch.F_label = place_point_label("F", sketch.F, at_F, obstacles, style);
-  sketch.A_label =
-      place_point_label("A", sketch.A, {g_direction, -1.0 * g_direction}, obstacles, style);
+  sketch.A_label = place_point_label("A", sketch.A, along_g, obstacles, style);
   sketch.R_label = place_point_label(
-      "R", sketch.R, {sketch.has_perpendicular ? -1.0 * h_vector : g_direction}, obstacles, style);
+      "R", sketch.R, sketch.has_perpendicular ? to_minus_h : clearances_from(g_direction),
+      obstacles, style);
   if (sketch.has_mirror) {
-    sketch.mirror_label = place_point_label("R'", sketch.mirror, {h_vector}, obstacles, style);
+    sketch.mirror_label = place_point_label("R'", sketch.mirror, to_h, obstacles, style);
   }
   sketch.g_label = place_line_label(sketch.g_from, sketch.g_to, obstacles, style);
   return sketch;
