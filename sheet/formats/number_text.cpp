@@ -79,40 +79,69 @@ std::string precision_text(const PoolSize& size) {
          std::to_string(percent_of(size.relative_error)) + " % genau";
 }
 
-void append_fixed(double value, int places, std::string& out) {
-  assert(places >= 1 && places <= 6);
-  static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  const std::int64_t scale = kScales[places];
+namespace {
+
+// append_fixed for a number of places known when compiling: the divisions by 10^places become
+// multiplications, and the text is written at once.
+template <int kPlaces>
+void append_places(double value, std::string& out) {
+  constexpr std::int64_t kScale = [] {
+    std::int64_t scale = 1;
+    for (int i = 0; i < kPlaces; ++i) scale *= 10;
+    return scale;
+  }();
   // printf's "%.Nf" rounds the exact value to N places, halves to even, and keeps the sign of a
   // negative value that rounds to 0. The exact value * 10^N is p + e, p its double and e the
   // error that fma gives exactly; below 2^52 the floor f of p and p - f - 1/2 are exact, so
   // comparing p - f - 1/2 with -e decides the rounding as the exact value does.
-  if (std::isfinite(value) && std::abs(value) * static_cast<double>(scale) < 0x1p52) {
-    const double p = value * static_cast<double>(scale);
-    const double e = std::fma(value, static_cast<double>(scale), -p);
+  if (std::isfinite(value) && std::abs(value) * static_cast<double>(kScale) < 0x1p52) {
+    const double p = value * static_cast<double>(kScale);
+    const double e = std::fma(value, static_cast<double>(kScale), -p);
     const double f = std::floor(p);
     const double above_half = (p - f) - 0.5;
     auto n = static_cast<std::int64_t>(f);
     if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
-    const std::int64_t units = n < 0 ? -n : n;
-    if (std::signbit(value)) out += '-';
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, units / scale).ptr;
-    out.append(digits, end);
-    out += '.';
-    std::int64_t rest = units % scale;
-    char places_digits[8];
-    for (int i = places - 1; i >= 0; --i) {
-      places_digits[i] = static_cast<char>('0' + rest % 10);
-      rest /= 10;
+    auto units = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    // From the last place back: the places, the point, the whole part, the sign.
+    char text[32];
+    char* at = text + sizeof text;
+    for (int i = 0; i < kPlaces; ++i) {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
     }
-    out.append(places_digits, static_cast<std::size_t>(places));
+    *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    if (std::signbit(value)) *--at = '-';
+    out.append(at, text + sizeof text);
     return;
   }
   // The longest "%.6f" of a double: 309 digits, the sign, the point and six decimals.
   char text[330];
-  const int length = std::snprintf(text, sizeof text, "%.*f", places, value);
+  const int length = std::snprintf(text, sizeof text, "%.*f", kPlaces, value);
   out.append(text, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+void append_fixed(double value, int places, std::string& out) {
+  assert(places >= 1 && places <= 6);
+  switch (places) {
+    case 1:
+      return append_places<1>(value, out);
+    case 2:
+      return append_places<2>(value, out);
+    case 3:
+      return append_places<3>(value, out);
+    case 4:
+      return append_places<4>(value, out);
+    case 5:
+      return append_places<5>(value, out);
+    default:
+      return append_places<6>(value, out);
+  }
 }
 
 void append_two_decimals(double value, std::string& out) { append_fixed(value, 2, out); }
