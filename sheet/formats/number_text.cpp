@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace aufgaben {
 
@@ -81,10 +82,10 @@ std::string precision_text(const PoolSize& size) {
 
 namespace {
 
-// append_fixed for a number of places known when compiling: the divisions by 10^places become
+// write_fixed for a number of places known when compiling: the divisions by 10^places become
 // multiplications, and the text is written at once.
 template <int kPlaces>
-void append_places(double value, std::string& out) {
+char* write_places(double value, char* out) {
   constexpr std::int64_t kScale = [] {
     std::int64_t scale = 1;
     for (int i = 0; i < kPlaces; ++i) scale *= 10;
@@ -93,14 +94,20 @@ void append_places(double value, std::string& out) {
   // printf's "%.Nf" rounds the exact value to N places, halves to even, and keeps the sign of a
   // negative value that rounds to 0. The exact value * 10^N is p + e, p its double and e the
   // error that fma gives exactly; below 2^52 the floor f of p and p - f - 1/2 are exact, so
-  // comparing p - f - 1/2 with -e decides the rounding as the exact value does.
+  // comparing p - f - 1/2 with -e decides the rounding as the exact value does. |e| is at most
+  // half an ulp of p, |p| * 2^-53: where p - f - 1/2 is farther from 0 than |p| * 2^-52, its
+  // sign alone decides, and e is needed only nearer a half.
   if (std::isfinite(value) && std::abs(value) * static_cast<double>(kScale) < 0x1p52) {
     const double p = value * static_cast<double>(kScale);
-    const double e = std::fma(value, static_cast<double>(kScale), -p);
     const double f = std::floor(p);
     const double above_half = (p - f) - 0.5;
     auto n = static_cast<std::int64_t>(f);
-    if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
+    if (std::abs(above_half) > std::abs(p) * 0x1p-52) {
+      if (above_half > 0) ++n;
+    } else {
+      const double e = std::fma(value, static_cast<double>(kScale), -p);
+      if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
+    }
     auto units = static_cast<std::uint64_t>(n < 0 ? -n : n);
     // From the last place back: the places, the point, the whole part, the sign.
     char text[32];
@@ -115,33 +122,37 @@ void append_places(double value, std::string& out) {
       units /= 10;
     } while (units != 0);
     if (std::signbit(value)) *--at = '-';
-    out.append(at, text + sizeof text);
-    return;
+    const auto length = static_cast<std::size_t>(text + sizeof text - at);
+    std::memcpy(out, at, length);
+    return out + length;
   }
-  // The longest "%.6f" of a double: 309 digits, the sign, the point and six decimals.
-  char text[330];
-  const int length = std::snprintf(text, sizeof text, "%.*f", kPlaces, value);
-  out.append(text, static_cast<std::size_t>(length));
+  const int length = std::snprintf(out, kFixedRoom, "%.*f", kPlaces, value);
+  return out + length;
 }
 
 }  // namespace
 
-void append_fixed(double value, int places, std::string& out) {
+char* write_fixed(double value, int places, char* out) {
   assert(places >= 1 && places <= 6);
   switch (places) {
     case 1:
-      return append_places<1>(value, out);
+      return write_places<1>(value, out);
     case 2:
-      return append_places<2>(value, out);
+      return write_places<2>(value, out);
     case 3:
-      return append_places<3>(value, out);
+      return write_places<3>(value, out);
     case 4:
-      return append_places<4>(value, out);
+      return write_places<4>(value, out);
     case 5:
-      return append_places<5>(value, out);
+      return write_places<5>(value, out);
     default:
-      return append_places<6>(value, out);
+      return write_places<6>(value, out);
   }
+}
+
+void append_fixed(double value, int places, std::string& out) {
+  char text[kFixedRoom];
+  out.append(text, write_fixed(value, places, text));
 }
 
 void append_two_decimals(double value, std::string& out) { append_fixed(value, 2, out); }

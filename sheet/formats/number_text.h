@@ -37,5 +37,9 @@ long long percent_of(double relative_error);
 std::string two_decimals(double value);
 void append_two_decimals(double value, std::string& out);
 void append_fixed(double value, int places, std::string& out);
+// The same written at `out`, which has kFixedRoom bytes of room; returns the end. The longest
+// "%.6f" of a double has 309 digits, the sign, the point and six decimals.
+inline constexpr std::size_t kFixedRoom = 330;
+char* write_fixed(double value, int places, char* out);
 
 }  // namespace aufgaben

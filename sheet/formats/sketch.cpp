@@ -294,14 +294,21 @@ const AxisCross& axis_cross(const Projection& view, double cross_side, const Ske
     SketchStyle style;
     AxisCross cross;
   };
-  thread_local std::optional<Kept> kept;
-  if (!kept || !same(kept->view, view) || kept->cross_side != cross_side ||
-      kept->style.char_width != style.char_width ||
-      kept->style.label_height != style.label_height ||
-      kept->style.point_radius != style.point_radius) {
-    kept = Kept{view, cross_side, style, make_axis_cross(view, cross_side, style)};
+  // A few, since sketches with and without a caption alternate (its room shrinks the square).
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<std::optional<Kept>, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (const std::optional<Kept>& k : kept) {
+    if (k && same(k->view, view) && k->cross_side == cross_side &&
+        k->style.char_width == style.char_width && k->style.label_height == style.label_height &&
+        k->style.point_radius == style.point_radius) {
+      return k->cross;
+    }
   }
-  return kept->cross;
+  std::optional<Kept>& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = Kept{view, cross_side, style, make_axis_cross(view, cross_side, style)};
+  return slot->cross;
 }
 
 // The label of g beside the line near one of its ends, on either side.
