@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "sheet/formats/number_text.h"
@@ -233,6 +235,40 @@ void tex_label(const Label& label, SheetOutput& out) {
   out << "$}}\n"sv;
 }
 
+// The text of a sketch's axis cross, with what it was made from.
+struct AxisCrossText {
+  Point2 origin;
+  std::array<Sketch::Axis, 3> axes;
+  std::string text;
+
+  explicit AxisCrossText(const Sketch& s) : origin(s.axis_origin), axes(s.axes) {
+    std::ostringstream stream;
+    {
+      SheetOutput out(stream);
+      out << "{\\color[gray]{0.45}\n"sv;
+      for (const Sketch::Axis& axis : s.axes) {
+        if (!axis.shown) continue;
+        tex_arrow(s.axis_origin, axis.tip, out);
+        tex_label(axis.label, out);
+      }
+      out << "}\n"sv;
+    }
+    text = stream.str();
+  }
+  bool draws(const Sketch& s) const {
+    auto same = [](Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; };
+    if (!same(origin, s.axis_origin)) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Sketch::Axis &a = axes[i], &b = s.axes[i];
+      if (a.shown != b.shown || !same(a.tip, b.tip) || !same(a.label.corner, b.label.corner) ||
+          a.label.text != b.label.text) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
 void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput& out) {
   const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
   out << "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n"sv;
@@ -247,13 +283,20 @@ void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput
     tex_coordinates(s.caption_corner.x, s.caption_corner.y, out);
     out << "{\\makebox(0,0)[bl]{\\scriptsize "sv << caption_tex << "}}\n"sv;
   }
-  out << "{\\color[gray]{0.45}\n"sv;
-  for (const Sketch::Axis& axis : s.axes) {
-    if (!axis.shown) continue;
-    tex_arrow(s.axis_origin, axis.tip, out);
-    tex_label(axis.label, out);
+  // The axis cross is the same in every sketch of one view: its text is kept for the last few.
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<std::optional<AxisCrossText>, kKept> crosses;
+  thread_local std::size_t next = 0;
+  const AxisCrossText* cross = nullptr;
+  for (const std::optional<AxisCrossText>& kept : crosses) {
+    if (kept && kept->draws(s)) cross = &*kept;
   }
-  out << "}\n\\linethickness{0.9pt}\n"sv;
+  if (cross == nullptr) {
+    crosses[next].emplace(s);
+    cross = &*crosses[next];
+    next = (next + 1) % kKept;
+  }
+  out << cross->text << "\\linethickness{0.9pt}\n"sv;
   tex_straight(s.g_from, s.g_to, out);
   out << '\n';
   tex_label(s.g_label, out);

@@ -109,9 +109,12 @@ char* write_places(double value, char* out) {
       if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
     }
     auto units = static_cast<std::uint64_t>(n < 0 ? -n : n);
-    // From the last place back: the places, the point, the whole part, the sign.
-    char text[32];
-    char* at = text + sizeof text;
+    // The sign, the whole part, the point and the places, written from the last place back.
+    if (std::signbit(value)) *out++ = '-';
+    int whole_digits = 1;
+    for (std::uint64_t rest = units / kScale; rest >= 10; rest /= 10) ++whole_digits;
+    char* const end = out + whole_digits + 1 + kPlaces;
+    char* at = end;
     for (int i = 0; i < kPlaces; ++i) {
       *--at = static_cast<char>('0' + units % 10);
       units /= 10;
@@ -121,10 +124,7 @@ char* write_places(double value, char* out) {
       *--at = static_cast<char>('0' + units % 10);
       units /= 10;
     } while (units != 0);
-    if (std::signbit(value)) *--at = '-';
-    const auto length = static_cast<std::size_t>(text + sizeof text - at);
-    std::memcpy(out, at, length);
-    return out + length;
+    return end;
   }
   const int length = std::snprintf(out, kFixedRoom, "%.*f", kPlaces, value);
   return out + length;
