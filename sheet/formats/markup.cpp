@@ -3,29 +3,36 @@
 namespace aufgaben {
 
 std::string escape_markup(std::string_view text) {
+  // The text between the characters to escape goes over in one piece: most texts have few.
   std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+  escaped.reserve(text.size() + text.size() / 8);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view reference;
+    switch (text[i]) {
       case '&':
-        escaped += "&amp;";
+        reference = "&amp;";
         break;
       case '<':
-        escaped += "&lt;";
+        reference = "&lt;";
         break;
       case '>':
-        escaped += "&gt;";
+        reference = "&gt;";
         break;
       case '"':
-        escaped += "&quot;";
+        reference = "&quot;";
         break;
       case '\'':
-        escaped += "&#39;";
+        reference = "&#39;";
         break;
       default:
-        escaped += c;
+        continue;
     }
+    escaped.append(text, from, i - from);
+    escaped += reference;
+    from = i + 1;
   }
+  escaped.append(text, from, std::string_view::npos);
   return escaped;
 }
 

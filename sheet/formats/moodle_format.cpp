@@ -87,6 +87,29 @@ std::string mirror_fields(const Exercise& e, const WorkedSolution& s) {
   return fields + escape_markup(")") + "</p>";
 }
 
+// The pieces that NumberTemplates fills in, with the shape in the bits above.
+enum Piece : std::uint32_t { kHeadPiece = 1, kFeedbackPiece = 2 };
+
+// What follows the approximate distance in every question: the end of its paragraph, escaped,
+// and the end of the question.
+constexpr std::string_view kQuestionEnd =
+    "&lt;/p&gt;</text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
+    "    <hidden>0</hidden>\n  </question>\n";
+
+// The last paragraph of every question, escaped twice, and the end of the question text.
+const std::string& instructions() {
+  static const std::string text =
+      escape_markup(
+          "<p>" +
+          escape_markup(
+              "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, "
+              "etwa -3. Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa "
+              "2 · √14 für √56; ist er ganzzahlig, dann ist b = 1.") +
+          "</p>") +
+      "</text></questiontext>\n    <generalfeedback format=\"html\"><text>";
+  return text;
+}
+
 class MoodleWriter final : public SheetWriter {
  public:
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
@@ -112,46 +135,60 @@ class MoodleWriter final : public SheetWriter {
          << escape_markup(plain_text(about(header_))) << "</text></info>\n  </question>\n";
   }
   // The question text is HTML, which goes into the XML as escaped text: escaped twice where the
-  // HTML holds text.
+  // HTML holds text. Escaping goes character by character, so the question is escaped in parts:
+  // its head and the worked solution through the templates of their numbers, the fields, which
+  // depend on which typical mistakes give the same number, written anew, and the words that
+  // every question shares escaped once.
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
     const WorkedSolution& s = entry.solution();
-    const std::string name =
-        "Lot auf g, " +
-        (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
-        (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
-        std::to_string(entry.number);
+    write_numbers(
+        kHeadPiece | header_.mirror << 8 | static_cast<std::uint32_t>(entry.group) << 9,
+        exercise_numbers(entry), [&](std::span<const Int128> numbers, std::string& text) {
+          const ExerciseNumbers n = from_exercise_numbers(numbers);
+          const std::string name =
+              "Lot auf g, " +
+              (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
+              (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
+              std::to_string(n.number);
+          text += "  <question type=\"cloze\">\n    <name><text>";
+          text += escape_markup(name);
+          text += "</text></name>\n    <questiontext format=\"html\"><text>";
+          text += escape_markup(
+              "<p>" +
+              escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
+                            plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
+              "</p><p>" + escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
+              "</p><p>" + escape_markup("Fußpunkt F = ("));
+        });
     const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
-    const std::string question =
-        "<p>" +
-        escape_markup(plain_text(line_sentence(entry.line), Minus::kAscii) + ": " +
-                      plain_text(line_equation(entry.line), Minus::kAscii)) +
-        "</p><p>" + escape_markup(plain_text(task(e, header_.mirror), Minus::kAscii)) + "</p><p>" +
-        escape_markup("Fußpunkt F = (") + foot_field(s, mistakes, 1) + escape_markup(" | ") +
-        foot_field(s, mistakes, 2) + escape_markup(" | ") + foot_field(s, mistakes, 3) +
-        escape_markup(")") + "</p><p>" + escape_markup("Abstand d(R, g) = ") + distance_fields(s) +
-        "</p>" + (header_.mirror ? mirror_fields(e, s) : std::string()) + "<p>" +
-        escape_markup(
-            "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, "
-            "etwa -3. Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa "
-            "2 · √14 für √56; ist er ganzzahlig, dann ist b = 1.") +
-        "</p>";
-    std::string feedback = "<ol>";
-    for (const SolutionStep& step : solution_steps(entry.line, s, header_.mirror)) {
-      feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
-    }
+    out_ << escape_markup(foot_field(s, mistakes, 1) + escape_markup(" | ") +
+                          foot_field(s, mistakes, 2) + escape_markup(" | ") +
+                          foot_field(s, mistakes, 3) + escape_markup(")") + "</p><p>" +
+                          escape_markup("Abstand d(R, g) = ") + distance_fields(s) + "</p>" +
+                          (header_.mirror ? mirror_fields(e, s) : std::string()))
+         << instructions();
+    const std::uint32_t shape = solution_shape(s, header_.mirror);
+    write_numbers(
+        kFeedbackPiece | shape << 8, solution_numbers(entry),
+        [&](std::span<const Int128> numbers, std::string& text) {
+          const SolutionNumbers n = from_solution_numbers(numbers);
+          std::string feedback = "<ol>";
+          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
+            feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
+          }
+          feedback +=
+              "</ol><p>" + escape_markup(plain_text(result(n.solution, header_.mirror))) +
+              "</p><p>" +
+              escape_markup("d(R, g) = " + plain_text(root(number(n.solution.distance_squared))) +
+                            " ≈ ");
+          text += escape_markup(feedback);
+        });
+    // The approximate distance, in digits and a comma, which need no escaping.
     std::string approximately;
     append_fixed(std::sqrt(static_cast<double>(s.distance_squared)), 3, approximately);
     std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
-    feedback += "</ol><p>" + escape_markup(plain_text(result(s, header_.mirror))) + "</p><p>" +
-                escape_markup("d(R, g) = " + plain_text(root(number(s.distance_squared))) + " ≈ " +
-                              approximately) +
-                "</p>";
-    out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(name)
-         << "</text></name>\n    <questiontext format=\"html\"><text>" << escape_markup(question)
-         << "</text></questiontext>\n    <generalfeedback format=\"html\"><text>"
-         << escape_markup(feedback) << "</text></generalfeedback>\n"
-         << "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n  </question>\n";
+    out_ << approximately << kQuestionEnd;
   }
   void finish() override { out_ << "</quiz>\n"; }
 };
