@@ -1,7 +1,10 @@
 #include "sheet/formats/moodle_format.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,27 +41,42 @@ struct WrongAnswer {
   std::string_view hint;
 };
 
-// A NUMERICAL field: the right whole number at 100 %, each other value that a typical mistake
-// gives at 0 % with its hint (a value only once, and never the right one).
-std::string numerical_field(Int128 right, const std::vector<WrongAnswer>& wrong) {
-  std::string field = "{1:NUMERICAL:=" + decimal(right) + ":0#Richtig";
-  std::vector<Int128> used{right};
-  for (const WrongAnswer& w : wrong) {
-    if (std::find(used.begin(), used.end(), w.value) != used.end()) continue;
-    used.push_back(w.value);
-    field += "~%0%" + decimal(w.value) + ":0#" + std::string(w.hint);
+// A hint as the question text holds it: escaped for the XML. There are a few hints, each
+// escaped once.
+const std::string& escaped_hint(std::string_view hint) {
+  thread_local std::vector<std::pair<const char*, std::string>> escaped;
+  for (const auto& [text, markup] : escaped) {
+    if (text == hint.data()) return markup;
   }
-  return field + "}";
+  return escaped.emplace_back(hint.data(), escape_markup(hint)).second;
+}
+
+// A NUMERICAL field, as the XML holds it: the right whole number at 100 %, each other value that
+// a typical mistake gives at 0 % with its hint (a value only once, and never the right one).
+void write_numerical_field(SheetOutput& out, Int128 right, std::span<const WrongAnswer> wrong) {
+  out << "{1:NUMERICAL:=";
+  out.write_decimal(right) << ":0#Richtig";
+  std::array<Int128, 8> used{right};
+  std::size_t count = 1;
+  for (const WrongAnswer& w : wrong) {
+    if (std::find(used.begin(), used.begin() + count, w.value) != used.begin() + count) continue;
+    assert(count < used.size());
+    used[count++] = w.value;
+    out << "~%0%";
+    out.write_decimal(w.value) << ":0#" << escaped_hint(w.hint);
+  }
+  out << '}';
 }
 
 // The field of coordinate i (1 to 3) of F: the typical mistakes that give whole numbers.
-std::string foot_field(const WorkedSolution& s, const std::vector<TypicalMistake>& mistakes,
-                       int i) {
-  std::vector<WrongAnswer> wrong;
+void write_foot_field(SheetOutput& out, const WorkedSolution& s,
+                      const std::vector<TypicalMistake>& mistakes, int i) {
+  std::array<WrongAnswer, 4> wrong;
+  std::size_t count = 0;
   for (const TypicalMistake& m : mistakes) {
-    if (m.whole) wrong.push_back({static_cast<Int128>(m.F[i]), m.hint});
+    if (m.whole) wrong[count++] = {static_cast<Int128>(m.F[i]), m.hint};
   }
-  return numerical_field(s.F[i], wrong);
+  write_numerical_field(out, s.F[i], std::span(wrong.data(), count));
 }
 
 // The hints avoid what cloze syntax reserves: } # ~ / " and the backslash.
@@ -69,22 +87,29 @@ constexpr std::string_view kSquareForDistance =
     "Das ist d², das Quadrat des Abstands; der Abstand ist die Wurzel daraus.";
 
 // d = a · √b: the fields of a and b, each also knowing the unsimplified root √(d²) and d².
-std::string distance_fields(const WorkedSolution& s) {
+void write_distance_fields(SheetOutput& out, const WorkedSolution& s) {
   const Int128 a = s.distance_factor, b = s.distance_radicand, d2 = s.distance_squared;
-  return numerical_field(a, {{1, kRootNotSimplified}, {d2, kSquareForDistance}}) +
-         escape_markup(" · √") + numerical_field(b, {{d2, kRootNotSimplified}});
+  const WrongAnswer for_a[] = {{1, kRootNotSimplified}, {d2, kSquareForDistance}};
+  const WrongAnswer for_b[] = {{d2, kRootNotSimplified}};
+  write_numerical_field(out, a, for_a);
+  out << " · √";
+  write_numerical_field(out, b, for_b);
 }
 
-// The three fields of R', each also knowing the typical mistakes of the mirror point.
-std::string mirror_fields(const Exercise& e, const WorkedSolution& s) {
+// The three fields of R', each also knowing the typical mistakes of the mirror point, in their
+// paragraph.
+void write_mirror_fields(SheetOutput& out, const Exercise& e, const WorkedSolution& s) {
   const std::vector<MirrorMistake> mistakes = mirror_mistakes(e, s);
-  std::string fields = "<p>" + escape_markup("Spiegelpunkt R' = (");
+  static const std::string kHead = escape_markup("<p>" + escape_markup("Spiegelpunkt R' = ("));
+  out << kHead;
   for (int i = 1; i <= 3; ++i) {
-    std::vector<WrongAnswer> wrong;
-    for (const MirrorMistake& m : mistakes) wrong.push_back({m.mirror[i], m.hint});
-    fields += (i > 1 ? escape_markup(" | ") : std::string()) + numerical_field(s.mirror[i], wrong);
+    std::array<WrongAnswer, 3> wrong;
+    std::size_t count = 0;
+    for (const MirrorMistake& m : mistakes) wrong[count++] = {m.mirror[i], m.hint};
+    if (i > 1) out << " | ";
+    write_numerical_field(out, s.mirror[i], std::span(wrong.data(), count));
   }
-  return fields + escape_markup(")") + "</p>";
+  out << ")&lt;/p&gt;";
 }
 
 // The pieces that NumberTemplates fills in, with the shape in the bits above.
@@ -162,12 +187,16 @@ class MoodleWriter final : public SheetWriter {
               "</p><p>" + escape_markup("Fußpunkt F = ("));
         });
     const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
-    out_ << escape_markup(foot_field(s, mistakes, 1) + escape_markup(" | ") +
-                          foot_field(s, mistakes, 2) + escape_markup(" | ") +
-                          foot_field(s, mistakes, 3) + escape_markup(")") + "</p><p>" +
-                          escape_markup("Abstand d(R, g) = ") + distance_fields(s) + "</p>" +
-                          (header_.mirror ? mirror_fields(e, s) : std::string()))
-         << instructions();
+    // The fields, escaped as the rest: only their hints have characters that need it.
+    for (int i = 1; i <= 3; ++i) {
+      if (i > 1) out_ << " | ";
+      write_foot_field(out_, s, mistakes, i);
+    }
+    out_ << ")&lt;/p&gt;&lt;p&gt;Abstand d(R, g) = ";
+    write_distance_fields(out_, s);
+    out_ << "&lt;/p&gt;";
+    if (header_.mirror) write_mirror_fields(out_, e, s);
+    out_ << instructions();
     const std::uint32_t shape = solution_shape(s, header_.mirror);
     write_numbers(
         kFeedbackPiece | shape << 8, solution_numbers(entry),
