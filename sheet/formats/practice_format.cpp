@@ -1,5 +1,7 @@
 #include "sheet/formats/practice_format.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -305,11 +307,8 @@ constexpr std::string_view kScript = R"js(
 })();
 )js";
 
-std::string json_number(double value) {
-  std::string text;
-  append_fixed(value, 4, text);
-  return text;
-}
+// The pieces that NumberTemplates fills in, with the shape in the bits above.
+enum Piece : std::uint32_t { kHeadPiece = 1, kFirstStepPiece = 2, kOtherStepsPiece = 3 };
 
 class PracticeWriter final : public SheetWriter {
  public:
@@ -343,74 +342,52 @@ class PracticeWriter final : public SheetWriter {
   void begin_exercises(int group) override {
     if (header_.groups > 1) out_ << "<h2 class=\"group\">" << group_name(group) << "</h2>\n";
   }
+  // The exercise's text through the templates of its numbers (its place on the page among
+  // them), in three pieces around the sketch, which is drawn anew; the numbers the script
+  // checks against appended to the page's data.
   void exercise(const SheetEntry& entry) override {
-    const std::string n = std::to_string(++count_);
+    const std::uint64_t place = ++count_;
     const Exercise& e = entry.exercise;
-    out_ << "<section class=\"exercise\" aria-labelledby=\"titel-" << n << "\">\n<h2 id=\"titel-"
-         << n << "\">" << escape_markup(exercise_heading(entry.number))
-         << (header_.groups > 1 ? " (" + group_name(entry.group) + ")" : "") << "</h2>\n";
-    if (header_.own_lines) {
-      out_ << "<p>" << html(line_sentence(entry.line)) << ": "
-           << inline_math(line_equation(entry.line)) << "</p>\n";
-    }
-    out_ << "<p>" << html(task(e, header_.mirror)) << "</p>\n<form id=\"form-" << n
-         << "\" novalidate>\n";
-    point_fields("f", "F", "Fußpunkt F", n);
-    if (header_.mirror) point_fields("s", "R′", "Spiegelpunkt R′", n);
-    out_ << "<div class=\"field\"><label for=\"d-" << n
-         << "\">Abstand d(R, g), als Dezimalzahl oder Wurzel</label><input class=\"distance\" "
-            "id=\"d-"
-         << n << "\" type=\"text\" autocomplete=\"off\" placeholder=\"z. B. 8,6 oder √74\" "
-         << "aria-describedby=\"d-" << n << "-note\"><span class=\"mark\" id=\"d-" << n
-         << "-note\" aria-live=\"polite\"></span></div>\n"
-         << "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n"
-         << "<div class=\"verdict\" id=\"urteil-" << n
-         << "\" role=\"status\" aria-live=\"polite\"></div>\n"
-         << "<button type=\"button\" id=\"weg-knopf-" << n << "\" aria-expanded=\"false\" "
-         << "aria-controls=\"weg-" << n << "\">Lösungsweg zeigen</button>\n"
-         << "<div class=\"way\" id=\"weg-" << n << "\" hidden>\n<ol>";
-    const std::vector<SolutionStep> steps =
-        solution_steps(entry.line, entry.solution(), header_.mirror);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      out_ << "<li tabindex=\"-1\" hidden>" << step_math(steps[i]);
-      // The sketch comes with the first step, the result with the last.
-      if (i == 0) {
-        out_ << "<figure>"
-             << svg_sketch(entry.line, e, "uebung-" + n, entry.number, nullptr, header_.mirror)
-             << "</figure>";
-      }
-      if (i + 1 == steps.size())
-        out_ << "<p>" << html(result(entry.solution(), header_.mirror)) << "</p>";
-      out_ << "</li>";
-    }
-    out_ << "</ol>\n</div>\n</section>\n";
-
-    // The numbers the script checks against.
-    std::string mistakes;
-    for (const TypicalMistake& m : typical_mistakes(entry.line, e, entry.solution())) {
-      mistakes += std::string(mistakes.empty() ? "" : ",") + "{\"F\":[" + json_number(m.F[1]) +
-                  "," + json_number(m.F[2]) + "," + json_number(m.F[3]) +
-                  "],\"ganz\":" + (m.whole ? "true" : "false") +
-                  ",\"hinweis\":" + json_string(m.hint) + "}";
-    }
-    std::string mirror;
-    if (header_.mirror) {
-      const Whole3& m = entry.solution().mirror;
-      mirror = ",\"Rs\":[" + decimal(m[1]) + "," + decimal(m[2]) + "," + decimal(m[3]) +
-               "],\"spiegelfehler\":[";
-      bool first = true;
-      for (const MirrorMistake& wrong : mirror_mistakes(e, entry.solution())) {
-        mirror += std::string(first ? "" : ",") + "{\"R\":[" + decimal(wrong.mirror[1]) + "," +
-                  decimal(wrong.mirror[2]) + "," + decimal(wrong.mirror[3]) +
-                  "],\"hinweis\":" + json_string(wrong.hint) + "}";
-        first = false;
-      }
-      mirror += "]";
-    }
-    data_ += std::string(data_.empty() ? "" : ",\n") + "{\"F\":[" + whole_text(e.F[1]) + "," +
-             whole_text(e.F[2]) + "," + whole_text(e.F[3]) + "],\"d2\":\"" +
-             decimal(entry.solution().distance_squared) + "\",\"fehler\":[" + mistakes + "]" +
-             mirror + "}";
+    const std::uint32_t group = static_cast<std::uint32_t>(entry.group) << 9;
+    std::array<Int128, 1 + kExerciseNumbers> head;
+    head[0] = static_cast<Int128>(place);
+    const auto exercise = exercise_numbers(entry);
+    std::copy(exercise.begin(), exercise.end(), head.begin() + 1);
+    write_numbers(kHeadPiece | header_.mirror << 8 | group, head,
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
+                                from_exercise_numbers(numbers.subspan(1)), entry.group, text);
+                  });
+    const WorkedSolution& solution = entry.solution();
+    const std::uint32_t shape = solution_shape(solution, header_.mirror);
+    std::array<Int128, 1 + kSolutionNumbers> way;
+    way[0] = static_cast<Int128>(place);
+    const auto numbers = solution_numbers(entry);
+    std::copy(numbers.begin(), numbers.end(), way.begin() + 1);
+    // The sketch comes with the first step, the result with the last.
+    write_numbers(kFirstStepPiece | shape << 8, way,
+                  [&](std::span<const Int128> v, std::string& text) {
+                    const SolutionNumbers n = from_solution_numbers(v.subspan(1));
+                    text += "<li tabindex=\"-1\" hidden>";
+                    text += step_math(solution_steps(n.A, n.w, n.solution, shape).front());
+                    text += "<figure>";
+                  });
+    const std::string id = std::to_string(place);
+    out_ << svg_sketch(entry.line, e, "uebung-" + id, entry.number, nullptr, header_.mirror)
+         << "</figure>";
+    write_numbers(
+        kOtherStepsPiece | shape << 8, way, [&](std::span<const Int128> v, std::string& text) {
+          const SolutionNumbers n = from_solution_numbers(v.subspan(1));
+          const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, shape);
+          for (std::size_t i = 1; i < steps.size(); ++i) {
+            text += "</li><li tabindex=\"-1\" hidden>";
+            text += step_math(steps[i]);
+          }
+          text += "<p>";
+          text += html(result(n.solution, header_.mirror));
+          text += "</p></li></ol>\n</div>\n</section>\n";
+        });
+    append_data(entry, solution);
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
@@ -419,19 +396,111 @@ class PracticeWriter final : public SheetWriter {
   }
 
  private:
+  // The heading, the line where each exercise has its own, the task and the form, up to the
+  // list of steps; `n` is the exercise's place on the page, which its ids carry.
+  void append_head(const std::string& n, const ExerciseNumbers& e, int group,
+                   std::string& text) const {
+    text += "<section class=\"exercise\" aria-labelledby=\"titel-" + n + "\">\n<h2 id=\"titel-" +
+            n + "\">" + escape_markup(exercise_heading(e.number)) +
+            (header_.groups > 1 ? " (" + group_name(group) + ")" : "") + "</h2>\n";
+    if (header_.own_lines) {
+      text += "<p>" + html(line_sentence(e.A, e.w)) + ": " + inline_math(line_equation(e.A, e.w)) +
+              "</p>\n";
+    }
+    text +=
+        "<p>" + html(task(e.R, header_.mirror)) + "</p>\n<form id=\"form-" + n + "\" novalidate>\n";
+    append_point_fields("f", "F", "Fußpunkt F", n, text);
+    if (header_.mirror) append_point_fields("s", "R′", "Spiegelpunkt R′", n, text);
+    text += "<div class=\"field\"><label for=\"d-" + n +
+            "\">Abstand d(R, g), als Dezimalzahl oder Wurzel</label><input class=\"distance\" "
+            "id=\"d-" +
+            n + "\" type=\"text\" autocomplete=\"off\" placeholder=\"z. B. 8,6 oder √74\" " +
+            "aria-describedby=\"d-" + n + "-note\"><span class=\"mark\" id=\"d-" + n +
+            "-note\" aria-live=\"polite\"></span></div>\n" +
+            "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n" +
+            "<div class=\"verdict\" id=\"urteil-" + n +
+            "\" role=\"status\" aria-live=\"polite\"></div>\n" +
+            "<button type=\"button\" id=\"weg-knopf-" + n + "\" aria-expanded=\"false\" " +
+            "aria-controls=\"weg-" + n + "\">Lösungsweg zeigen</button>\n" +
+            "<div class=\"way\" id=\"weg-" + n + "\" hidden>\n<ol>";
+  }
+
   // A fieldset of the three coordinates of a point, ids prefix1-n to prefix3-n.
-  void point_fields(std::string_view prefix, std::string_view name, std::string_view legend,
-                    const std::string& n) {
-    out_ << "<fieldset><legend>" << legend << "</legend><div class=\"fields\">";
+  static void append_point_fields(std::string_view prefix, std::string_view name,
+                                  std::string_view legend, const std::string& n,
+                                  std::string& text) {
+    text += "<fieldset><legend>";
+    text += legend;
+    text += "</legend><div class=\"fields\">";
     for (int i = 1; i <= 3; ++i) {
       const std::string id = std::string(prefix) + std::to_string(i) + "-" + n;
-      out_ << "<div class=\"field\"><label for=\"" << id << "\">x<sub>" << i << "</sub> von "
-           << name << "</label><input id=\"" << id
-           << "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\""
-           << id << "-note\"><span class=\"mark\" id=\"" << id
-           << "-note\" aria-live=\"polite\"></span></div>";
+      text += "<div class=\"field\"><label for=\"" + id + "\">x<sub>" + std::to_string(i) +
+              "</sub> von " + std::string(name) + "</label><input id=\"" + id +
+              "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\"" +
+              id + "-note\"><span class=\"mark\" id=\"" + id +
+              "-note\" aria-live=\"polite\"></span></div>";
     }
-    out_ << "</div></fieldset>\n";
+    text += "</div></fieldset>\n";
+  }
+
+  // The numbers the script checks against: F, d², the typical mistakes with their hints, and
+  // with the mirror point R' and its mistakes.
+  void append_data(const SheetEntry& entry, const WorkedSolution& solution) {
+    if (!data_.empty()) data_ += ",\n";
+    data_ += "{\"F\":[";
+    append_decimal(solution.F[1], data_);
+    data_ += ',';
+    append_decimal(solution.F[2], data_);
+    data_ += ',';
+    append_decimal(solution.F[3], data_);
+    data_ += "],\"d2\":\"";
+    append_decimal(solution.distance_squared, data_);
+    data_ += "\",\"fehler\":[";
+    bool first = true;
+    for (const TypicalMistake& m : typical_mistakes(entry.line, entry.exercise, solution)) {
+      data_ += first ? "{\"F\":[" : ",{\"F\":[";
+      first = false;
+      for (int i = 1; i <= 3; ++i) {
+        if (i > 1) data_ += ',';
+        append_fixed(m.F[i], 4, data_);
+      }
+      data_ += m.whole ? "],\"ganz\":true,\"hinweis\":" : "],\"ganz\":false,\"hinweis\":";
+      data_ += json_hint(m.hint);
+      data_ += '}';
+    }
+    data_ += ']';
+    if (header_.mirror) {
+      const Whole3& m = solution.mirror;
+      data_ += ",\"Rs\":[";
+      for (int i = 1; i <= 3; ++i) {
+        if (i > 1) data_ += ',';
+        append_decimal(m[i], data_);
+      }
+      data_ += "],\"spiegelfehler\":[";
+      first = true;
+      for (const MirrorMistake& wrong : mirror_mistakes(entry.exercise, solution)) {
+        data_ += first ? "{\"R\":[" : ",{\"R\":[";
+        first = false;
+        for (int i = 1; i <= 3; ++i) {
+          if (i > 1) data_ += ',';
+          append_decimal(wrong.mirror[i], data_);
+        }
+        data_ += "],\"hinweis\":";
+        data_ += json_hint(wrong.hint);
+        data_ += '}';
+      }
+      data_ += ']';
+    }
+    data_ += '}';
+  }
+
+  // A hint as a JSON string; there are a few, each made once.
+  static const std::string& json_hint(std::string_view hint) {
+    thread_local std::vector<std::pair<const char*, std::string>> made;
+    for (const auto& [text, json] : made) {
+      if (text == hint.data()) return json;
+    }
+    return made.emplace_back(hint.data(), json_string(hint)).second;
   }
 
   std::string key_;
