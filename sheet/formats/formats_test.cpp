@@ -3,6 +3,7 @@
 // and xmllint, where those are installed.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,69 @@ TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
                          "{1:NUMERICAL:=-3:0#Richtig", "{1:NUMERICAL:=-4:0#Richtig",
                          "{1:NUMERICAL:=10:0#Richtig", "= −75 / 75 = −1&lt;/li&gt;",
                          "Seed 7, Aufgabe 2", "Fußpunkt"});
+}
+
+// Every piece that a form fills into a template of its numbers is what the form's own rendering
+// writes: each form, with and without its templates, on settings whose exercises take numbers
+// of every sign pattern, with the mirror point and with lines of their own, in groups.
+TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
+  const Parameters lines[] = {
+      make_parameters({1, 2, 3}, {-1, 5, 7}, -12, 12),
+      make_parameters({0, 0, 0}, {2, 1, 1}, -6, 6),  // a view other than the school's
+      make_parameters({-3, 4, -5}, {1, -2, 2}, -9, 9),
+      make_parameters({0, 0, 0}, {2, 1, 2}, -9, 9),  // whole distances among them
+  };
+  for (const SheetFormatEntry& form : kSheetFormats) {
+    for (const bool own_lines : {false, true}) {
+      for (const bool mirror : {false, true}) {
+        std::string sheets[2];
+        for (int direct = 0; direct < 2; ++direct) {
+          std::ostringstream out;
+          {
+            const std::unique_ptr<SheetWriter> writer = form.make_writer(out);
+            if (direct == 1) writer->render_directly();
+            SheetHeader header;
+            header.title = "Probe";
+            header.parameters = lines[0];
+            header.own_lines = own_lines;
+            header.mirror = mirror;
+            header.seed = 3;
+            header.groups = 2;
+            header.available.exact = 1000;
+            writer->begin(header);
+            auto pass = [&](void (SheetWriter::*begin)(int),
+                            void (SheetWriter::*write)(const SheetEntry&)) {
+              for (int group = 0; group < 2; ++group) {
+                (writer.get()->*begin)(group);
+                std::uint64_t number = 0;
+                for (const Parameters& line : lines) {
+                  if (!own_lines && !(line == lines[0])) continue;
+                  const WholeSetting setting = whole_setting(line);
+                  for (const auto& [R, e] : pool_of(line)) {
+                    (writer.get()->*write)({++number, group, line, setting, e, std::nullopt});
+                  }
+                }
+              }
+            };
+            pass(&SheetWriter::begin_exercises, &SheetWriter::exercise);
+            if (writer->has_solution_section()) {
+              pass(&SheetWriter::begin_solutions, &SheetWriter::solution);
+            }
+            writer->end();
+          }
+          sheets[direct] = out.str();
+        }
+        ASSERT_GT(sheets[1].size(), 20000u) << form.name;
+        // The first difference, where there is one, to see what a template got wrong.
+        const auto [first, _] =
+            std::mismatch(sheets[0].begin(), sheets[0].end(), sheets[1].begin(), sheets[1].end());
+        const auto at = static_cast<std::size_t>(first - sheets[0].begin());
+        EXPECT_EQ(sheets[0], sheets[1])
+            << form.name << (own_lines ? ", own lines" : "") << (mirror ? ", mirror" : "")
+            << ": differs at " << at << ": " << sheets[0].substr(at > 40 ? at - 40 : 0, 120);
+      }
+    }
+  }
 }
 
 }  // namespace

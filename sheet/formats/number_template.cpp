@@ -38,6 +38,12 @@ void NumberTemplates::write_with(std::uint32_t kind, std::span<const Int128> val
   assert(values.size() <= kMostNumbers);
   const std::uint64_t key = static_cast<std::uint64_t>(kind) << kMostNumbers | signs_of(values);
   assert(kind >= 1);
+  if (direct_) {
+    scratch_.clear();
+    render(values, scratch_);
+    out << scratch_;
+    return;
+  }
   Template& t = find(key);
   if (t.state == State::kMade) return fill(t, values, out);
   scratch_.clear();
@@ -48,7 +54,7 @@ void NumberTemplates::write_with(std::uint32_t kind, std::span<const Int128> val
     t.state = State::kSeen;
   } else if (t.state == State::kSeen) {
     t.state = make(values, render, scratch_, t) ? State::kMade : State::kDirect;
-    assert(t.state == State::kMade);  // else `render` looks at more than the signs
+    assert(t.state == State::kMade && "the render function looks at more than the signs");
   }
 }
 

@@ -14,10 +14,10 @@
 //
 // Order of work: a pattern's first piece is rendered directly (most patterns of a short sheet
 // come once); its second makes the template, and is rendered directly too and compared with
-// the filled template, so that a render function that looks at more than the signs (which the
-// contract forbids) is caught on its first pattern: in a debug build by an assertion, in a
-// release build by rendering that pattern directly from then on. So the text is the render
-// function's own, byte for byte.
+// the filled template. A render function that looks at more than the signs (which the contract
+// forbids) is caught there where that piece shows it: in a debug build by an assertion, in a
+// release build by rendering that pattern directly from then on. The tests hold every form's
+// pieces to their direct rendering (sheet/formats/formats_test.cpp).
 //
 // Cost: a lookup in a hash table and the copies, after the first two pieces of a pattern; the
 // memory of the templates, a few hundred bytes each, grows with the patterns seen (at most
@@ -48,6 +48,10 @@ class NumberTemplates {
              SheetOutput& out) {
     write_with(kind, values, RenderRef(render), out);
   }
+
+  // From now on every piece is rendered directly, as the templates would fill it: for tests that
+  // compare the two.
+  void render_directly() { direct_ = true; }
 
  private:
   // The render function, called without a copy of it.
@@ -98,6 +102,7 @@ class NumberTemplates {
   std::vector<std::uint64_t> keys_ = std::vector<std::uint64_t>(64, 0);
   std::vector<std::uint32_t> places_ = std::vector<std::uint32_t>(64, 0);
   std::vector<Template> templates_;
+  bool direct_ = false;
   std::string scratch_;
 };
 

@@ -89,6 +89,10 @@ class SheetWriter {
   // False for the forms that give each exercise its solution at once (or none).
   bool has_solution_section() const { return has_solution_section_; }
 
+  // Every piece of the sheet rendered anew instead of filled into its template: the same text,
+  // for tests that hold the templates to it.
+  void render_directly() { templates_.render_directly(); }
+
   // Keeps the header for what follows, and writes the head of the document.
   void begin(const SheetHeader& header) {
     header_ = header;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -77,7 +76,13 @@ bool inside(const Rect& inner, const Rect& outer) {
 
 bool touches_circle(const Rect& r, Point2 c, double radius) {
   const double x = std::clamp(c.x, r.x0, r.x1), y = std::clamp(c.y, r.y0, r.y1);
-  return std::hypot(c.x - x, c.y - y) < radius;
+  // The square of the distance decides wherever it is clear of radius^2 by far more than the
+  // rounding of either (a part in 10^4 against a few in 10^16); only near the circle does
+  // hypot, the measure of the layout, decide.
+  const double dx = c.x - x, dy = c.y - y, d2 = dx * dx + dy * dy, r2 = radius * radius;
+  if (d2 > r2 * 1.0001) return false;
+  if (d2 < r2 * 0.9999) return true;
+  return std::hypot(dx, dy) < radius;
 }
 
 // Whether the segment a-b passes through the rectangle (Liang-Barsky clipping).
@@ -128,7 +133,8 @@ struct Obstacles {
   // The first of the `count` tries make(0), make(1), ... (in order of preference) that is
   // free, or the first where none is; it blocks the labels after it. Each try is made only
   // when the ones before it are taken.
-  Label take_first_free(int count, const std::function<Label(int)>& make) {
+  template <typename Make>
+  Label take_first_free(int count, const Make& make) {
     std::optional<Label> first;
     for (int i = 0; i < count; ++i) {
       Label label = make(i);
