@@ -72,7 +72,7 @@ class HtmlWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
                   [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
                     text += "<div class=\"exercise\"><h2>";
                     text += escape_markup(exercise_heading(n.number));
                     text += "</h2>";
@@ -93,7 +93,7 @@ class HtmlWriter final : public SheetWriter {
     const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
                     text += "<div class=\"solution\"><div class=\"steps\"><h3>";
                     text += escape_markup(solution_heading(n.number));
                     text += "</h3>";

@@ -358,7 +358,7 @@ class LatexWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
                   [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
                     text += "\n\\subsection*{";
                     text += escape_latex(exercise_heading(n.number));
                     text += "}\n";
@@ -376,7 +376,7 @@ class LatexWriter final : public SheetWriter {
     const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
                     append_steps(n, shape, text);
                   });
     out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";

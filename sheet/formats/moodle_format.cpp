@@ -170,7 +170,7 @@ class MoodleWriter final : public SheetWriter {
     write_numbers(
         kHeadPiece | header_.mirror << 8 | static_cast<std::uint32_t>(entry.group) << 9,
         exercise_numbers(entry), [&](std::span<const Int128> numbers, std::string& text) {
-          const ExerciseNumbers n = from_exercise_numbers(numbers);
+          const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
           const std::string name =
               "Lot auf g, " +
               (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
@@ -201,7 +201,7 @@ class MoodleWriter final : public SheetWriter {
     write_numbers(
         kFeedbackPiece | shape << 8, solution_numbers(entry),
         [&](std::span<const Int128> numbers, std::string& text) {
-          const SolutionNumbers n = from_solution_numbers(numbers);
+          const SolutionNumbers n = from_solution_numbers(numbers, header_);
           std::string feedback = "<ol>";
           for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
             feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";

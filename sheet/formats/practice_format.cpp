@@ -356,7 +356,8 @@ class PracticeWriter final : public SheetWriter {
     write_numbers(kHeadPiece | header_.mirror << 8 | group, head,
                   [&](std::span<const Int128> numbers, std::string& text) {
                     append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
-                                from_exercise_numbers(numbers.subspan(1)), entry.group, text);
+                                from_exercise_numbers(numbers.subspan(1), header_), entry.group,
+                                text);
                   });
     const WorkedSolution& solution = entry.solution();
     const std::uint32_t shape = solution_shape(solution, header_.mirror);
@@ -367,7 +368,7 @@ class PracticeWriter final : public SheetWriter {
     // The sketch comes with the first step, the result with the last.
     write_numbers(kFirstStepPiece | shape << 8, way,
                   [&](std::span<const Int128> v, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(v.subspan(1));
+                    const SolutionNumbers n = from_solution_numbers(v.subspan(1), header_);
                     text += "<li tabindex=\"-1\" hidden>";
                     text += step_math(solution_steps(n.A, n.w, n.solution, shape).front());
                     text += "<figure>";
@@ -377,7 +378,7 @@ class PracticeWriter final : public SheetWriter {
          << "</figure>";
     write_numbers(
         kOtherStepsPiece | shape << 8, way, [&](std::span<const Int128> v, std::string& text) {
-          const SolutionNumbers n = from_solution_numbers(v.subspan(1));
+          const SolutionNumbers n = from_solution_numbers(v.subspan(1), header_);
           const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, shape);
           for (std::size_t i = 1; i < steps.size(); ++i) {
             text += "</li><li tabindex=\"-1\" hidden>";

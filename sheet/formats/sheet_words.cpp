@@ -147,10 +147,15 @@ std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry) {
   return {static_cast<Int128>(entry.number), A[1], A[2], A[3], w[1], w[2], w[3], R[1], R[2], R[3]};
 }
 
-ExerciseNumbers from_exercise_numbers(std::span<const Int128> n) {
+ExerciseNumbers from_exercise_numbers(std::span<const Int128> n, const SheetHeader& sheet) {
   assert(n.size() == kExerciseNumbers);
-  return {
+  ExerciseNumbers read{
       static_cast<std::uint64_t>(n[0]), {n[1], n[2], n[3]}, {n[4], n[5], n[6]}, {n[7], n[8], n[9]}};
+  if (!sheet.own_lines) {
+    read.A = exact_whole(sheet.parameters.A);
+    read.w = exact_whole(sheet.parameters.w);
+  }
+  return read;
 }
 
 std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry) {
@@ -187,10 +192,14 @@ std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry) {
           s.mirror[3]};
 }
 
-SolutionNumbers from_solution_numbers(std::span<const Int128> n) {
+SolutionNumbers from_solution_numbers(std::span<const Int128> n, const SheetHeader& sheet) {
   assert(n.size() == kSolutionNumbers);
   auto triple = [&](std::size_t at) { return Whole3{n[at], n[at + 1], n[at + 2]}; };
   SolutionNumbers read{static_cast<std::uint64_t>(n[0]), triple(1), triple(4), {}};
+  if (!sheet.own_lines) {
+    read.A = exact_whole(sheet.parameters.A);
+    read.w = exact_whole(sheet.parameters.w);
+  }
   WorkedSolution& s = read.solution;
   s.R = triple(7);
   s.R_minus_A = triple(10);

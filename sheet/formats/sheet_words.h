@@ -86,14 +86,16 @@ inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeDistance = 2, kShape
 
 // The numbers of an exercise as NumberTemplates takes them, and read back: its number, A, w
 // and R for what it asks; its number, A, w and every number of its solution for the solution.
-// Together with solution_shape they decide the text of either, in every form.
+// Together with solution_shape they decide the text of either, in every form. Read back for a
+// sheet whose exercises share its line, A and w are the sheet's own, not the numbers': their
+// digits then go into the templates' text, and fewer numbers are filled in.
 struct ExerciseNumbers {
   std::uint64_t number;
   Whole3 A, w, R;
 };
 inline constexpr std::size_t kExerciseNumbers = 10;
 std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry);
-ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers);
+ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
 
 struct SolutionNumbers {
   std::uint64_t number;
@@ -102,7 +104,8 @@ struct SolutionNumbers {
 };
 inline constexpr std::size_t kSolutionNumbers = 29;
 std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry);
-SolutionNumbers from_solution_numbers(std::span<const Int128> numbers);
+SolutionNumbers from_solution_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
+
 // A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
 // avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
 struct TypicalMistake {

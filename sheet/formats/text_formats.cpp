@@ -48,7 +48,7 @@ class TextWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
                   [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
                     text += "\n";
                     text += exercise_heading(n.number);
                     text += "\n";
@@ -67,7 +67,7 @@ class TextWriter final : public SheetWriter {
     const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
                     text += "\n";
                     text += solution_heading(n.number);
                     text += "\n";
@@ -99,7 +99,7 @@ class MarkdownWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
                   [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers);
+                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
                     text += "\n## ";
                     text += exercise_heading(n.number);
                     text += "\n\n";
@@ -121,7 +121,7 @@ class MarkdownWriter final : public SheetWriter {
     const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
     write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
                   [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers);
+                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
                     text += "\n### ";
                     text += solution_heading(n.number);
                     text += "\n\n";
