@@ -126,12 +126,24 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
 
 // Keeps the first `size` places of a Fisher-Yates shuffle of `all`: a uniform draw in random
 // order. False, and nothing kept, where that is more than a sheet holds.
+// The places to swap with are drawn a few steps ahead, in the same order, so that each is
+// fetched from memory while the steps before it are made: a pool of millions is larger than
+// the caches, and each swap would otherwise wait for memory.
 template <typename T>
 bool keep_shuffled(std::vector<T>& all, std::uint64_t size, std::mt19937_64& engine) {
   const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
   if (take > kMostExercises) return false;
+  constexpr std::size_t kAhead = 16;
+  std::array<std::size_t, kAhead> ahead{};
+  auto draw = [&](std::size_t i) {
+    ahead[i % kAhead] = i + uniform_below(engine, all.size() - i);
+    __builtin_prefetch(&all[ahead[i % kAhead]]);
+  };
+  for (std::size_t i = 0; i < std::min(take, kAhead); ++i) draw(i);
   for (std::size_t i = 0; i < take; ++i) {
-    std::swap(all[i], all[i + uniform_below(engine, all.size() - i)]);
+    const std::size_t j = ahead[i % kAhead];
+    if (i + kAhead < take) draw(i + kAhead);
+    std::swap(all[i], all[j]);
   }
   all.resize(take);
   all.shrink_to_fit();
