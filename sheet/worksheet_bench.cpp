@@ -2,6 +2,7 @@
 // its last byte, written to a stream that discards it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -12,20 +13,31 @@
 namespace aufgaben {
 namespace {
 
+// Counts what it discards.
 class Discard : public std::streambuf {
+ public:
+  std::int64_t bytes = 0;
+
  protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += n;
+    return n;
+  }
 };
 
 void sheet(benchmark::State& state, std::vector<std::string_view> arguments) {
-  Discard discard;
-  std::ostream out(&discard), err(&discard);
+  Discard discard, discard_err;
+  std::ostream out(&discard), err(&discard_err);
   WorksheetEnvironment environment;
   environment.random_seed = [] { return 2027u; };
   int status = 0;
   for (auto _ : state) status = run_worksheet(arguments, out, err, environment);
   state.counters["status"] = status;
+  state.SetBytesProcessed(discard.bytes);
 }
 
 void register_all() {
@@ -101,6 +113,14 @@ void register_all() {
       {"limits/zufallsgeraden_10000 (the most)",
        {"--zufallsgeraden", "--anzahl=10000", "--seed=1", "--format=json"}},
   };
+  // A whole pool in every form, at the speed of its bytes.
+  for (const char* form : {"text", "markdown", "json", "html", "latex", "moodle", "uebung"}) {
+    const std::string name = std::string("sheet/whole_pool/range_100/") + form;
+    const std::string format = std::string("--format=") + form;
+    benchmark::RegisterBenchmark(name.c_str(), [format](benchmark::State& s) {
+      sheet(s, {"--anzahl=1000000000000", "--seed=1", "--grenzen=-100,100", format});
+    })->Unit(benchmark::kMillisecond);
+  }
   for (const Case& c : cases) {
     benchmark::RegisterBenchmark((std::string("sheet/") + c.name).c_str(),
                                  [c](benchmark::State& s) { sheet(s, c.arguments); })
