@@ -40,7 +40,9 @@ struct SheetPlan {
   // The place in the selection of exercise i of `group`.
   std::size_t item(int group, std::uint64_t i) const {
     assert(drawn > 0 && i < per_group);
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(group) * per_group + i) % drawn);
+    // Within the selection unless the groups take it round.
+    const std::uint64_t place = static_cast<std::uint64_t>(group) * per_group + i;
+    return static_cast<std::size_t>(place < drawn ? place : place % drawn);
   }
 };
 

@@ -237,21 +237,21 @@ namespace {
 // The sketch's style in SVG units: labels in 10px italic, about 6.5px a letter.
 constexpr SketchStyle kSvgStyle{240, 190, 6.5, 8, 2.2};
 
-// The pieces of the SVG, each appended in place to the sketch's text.
-void append_number(double value, std::string& svg) { append_two_decimals(value, svg); }
+// The pieces of the SVG, each appended in place to the sketch's text: an attribute's text up to
+// its value, then the value to two places.
+void append_number(std::string_view before, double value, std::string& svg) {
+  svg += before;
+  append_two_decimals(value, svg);
+}
 
 void svg_line(const Point2& a, const Point2& b, double height, std::string_view cls,
               std::string& svg, std::string_view extra = "") {
   svg += "<line class=\"";
   svg += cls;
-  svg += "\" x1=\"";
-  append_number(a.x, svg);
-  svg += "\" y1=\"";
-  append_number(height - a.y, svg);
-  svg += "\" x2=\"";
-  append_number(b.x, svg);
-  svg += "\" y2=\"";
-  append_number(height - b.y, svg);
+  append_number("\" x1=\"", a.x, svg);
+  append_number("\" y1=\"", height - a.y, svg);
+  append_number("\" x2=\"", b.x, svg);
+  append_number("\" y2=\"", height - b.y, svg);
   svg += '"';
   svg += extra;
   svg += "/>";
@@ -261,10 +261,8 @@ void svg_line(const Point2& a, const Point2& b, double height, std::string_view 
 void svg_label(const Label& label, double height, std::string_view cls, std::string& svg) {
   svg += "<text class=\"";
   svg += cls;
-  svg += "\" x=\"";
-  append_number(label.corner.x + 0.5, svg);
-  svg += "\" y=\"";
-  append_number(height - label.corner.y - 1, svg);
+  append_number("\" x=\"", label.corner.x + 0.5, svg);
+  append_number("\" y=\"", height - label.corner.y - 1, svg);
   svg += "\">";
   svg += escape_markup(label.text.substr(0, 1));
   if (label.text.size() > 1 && label.text[1] == '\'') {
@@ -278,12 +276,9 @@ void svg_label(const Label& label, double height, std::string_view cls, std::str
 }
 
 void svg_point(const Point2& at, double height, std::string& svg) {
-  svg += "<circle cx=\"";
-  append_number(at.x, svg);
-  svg += "\" cy=\"";
-  append_number(height - at.y, svg);
-  svg += "\" r=\"";
-  append_number(kSvgStyle.point_radius, svg);
+  append_number("<circle cx=\"", at.x, svg);
+  append_number("\" cy=\"", height - at.y, svg);
+  append_number("\" r=\"", kSvgStyle.point_radius, svg);
   svg += "\"/>";
 }
 
@@ -314,10 +309,8 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
             "<tspan class=\"index\" baseline-shift=\"sub\">" + std::string(digit) + "</tspan>");
       }
     }
-    svg += "<text class=\"caption\" x=\"";
-    append_number(s.caption_corner.x, svg);
-    svg += "\" y=\"";
-    append_number(H - s.caption_corner.y - 1, svg);
+    append_number("<text class=\"caption\" x=\"", s.caption_corner.x, svg);
+    append_number("\" y=\"", H - s.caption_corner.y - 1, svg);
     svg += "\">";
     svg += caption;
     svg += "</text>";
@@ -334,9 +327,8 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
     svg_line(s.R, s.has_mirror ? s.mirror : s.F, H, "h", svg);
     svg += "<polyline class=\"mark\" points=\"";
     for (const Point2& q : s.right_angle) {
-      append_number(q.x, svg);
-      svg += ',';
-      append_number(H - q.y, svg);
+      append_number("", q.x, svg);
+      append_number(",", H - q.y, svg);
       svg += ' ';
     }
     svg += "\"/>";

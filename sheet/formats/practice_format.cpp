@@ -447,14 +447,18 @@ class PracticeWriter final : public SheetWriter {
   // The numbers the script checks against: F, d², the typical mistakes with their hints, and
   // with the mirror point R' and its mistakes.
   void append_data(const SheetEntry& entry, const WorkedSolution& solution) {
+    // "[x,y,z]" of whole numbers.
+    auto append_triple = [&](const Whole3& p) {
+      for (int i = 1; i <= 3; ++i) {
+        data_ += i == 1 ? '[' : ',';
+        append_decimal(p[i], data_);
+      }
+      data_ += ']';
+    };
     if (!data_.empty()) data_ += ",\n";
-    data_ += "{\"F\":[";
-    append_decimal(solution.F[1], data_);
-    data_ += ',';
-    append_decimal(solution.F[2], data_);
-    data_ += ',';
-    append_decimal(solution.F[3], data_);
-    data_ += "],\"d2\":\"";
+    data_ += "{\"F\":";
+    append_triple(solution.F);
+    data_ += ",\"d2\":\"";
     append_decimal(solution.distance_squared, data_);
     data_ += "\",\"fehler\":[";
     bool first = true;
@@ -472,21 +476,15 @@ class PracticeWriter final : public SheetWriter {
     data_ += ']';
     if (header_.mirror) {
       const Whole3& m = solution.mirror;
-      data_ += ",\"Rs\":[";
-      for (int i = 1; i <= 3; ++i) {
-        if (i > 1) data_ += ',';
-        append_decimal(m[i], data_);
-      }
-      data_ += "],\"spiegelfehler\":[";
+      data_ += ",\"Rs\":";
+      append_triple(m);
+      data_ += ",\"spiegelfehler\":[";
       first = true;
       for (const MirrorMistake& wrong : mirror_mistakes(entry.exercise, solution)) {
-        data_ += first ? "{\"R\":[" : ",{\"R\":[";
+        data_ += first ? "{\"R\":" : ",{\"R\":";
         first = false;
-        for (int i = 1; i <= 3; ++i) {
-          if (i > 1) data_ += ',';
-          append_decimal(wrong.mirror[i], data_);
-        }
-        data_ += "],\"hinweis\":";
+        append_triple(wrong.mirror);
+        data_ += ",\"hinweis\":";
         data_ += json_hint(wrong.hint);
         data_ += '}';
       }
