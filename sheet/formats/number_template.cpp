@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "sheet/formats/number_text.h"
+
 namespace aufgaben {
 namespace {
 
@@ -141,7 +143,7 @@ char* NumberTemplates::fill_into(const Template& t, std::span<const Int128> valu
     const Int128 value = values[static_cast<std::size_t>(piece.slot)];
     Int128 magnitude = value < 0 ? -value : value;
     if (magnitude <= static_cast<Int128>(UINT64_MAX)) {
-      at = SheetOutput::write_digits(at, static_cast<std::uint64_t>(magnitude));
+      at = write_digits(at, static_cast<std::uint64_t>(magnitude));
       continue;
     }
     char digits[48];

@@ -32,6 +32,31 @@ void append_decimal(Int128 value, std::string& out) {
   out.append(at, digits + sizeof digits);
 }
 
+char* write_digits(char* at, std::uint64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // The length by comparisons with the powers of ten, most numbers of a sheet being short.
+  int length = 1;
+  for (std::uint64_t power = 10; length < 20 && value >= power; power *= 10) ++length;
+  char* const end = at + length;
+  char* digit = end;
+  while (value >= 100) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    *--digit = kPairs[pair + 1];
+    *--digit = kPairs[pair];
+  }
+  if (value >= 10) {
+    *--digit = kPairs[value * 2 + 1];
+    *--digit = kPairs[value * 2];
+  } else {
+    *--digit = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 std::string decimal(Int128 value) {
   std::string text;
   append_decimal(value, text);
@@ -99,7 +124,9 @@ char* write_places(double value, char* out) {
   // sign alone decides, and e is needed only nearer a half.
   if (std::isfinite(value) && std::abs(value) * static_cast<double>(kScale) < 0x1p52) {
     const double p = value * static_cast<double>(kScale);
-    const double f = std::floor(p);
+    // The floor, through the truncation to a whole number, which is exact below 2^52.
+    double f = static_cast<double>(static_cast<std::int64_t>(p));
+    if (f > p) f -= 1;
     const double above_half = (p - f) - 0.5;
     auto n = static_cast<std::int64_t>(f);
     if (std::abs(above_half) > std::abs(p) * 0x1p-52) {
@@ -108,23 +135,17 @@ char* write_places(double value, char* out) {
       const double e = std::fma(value, static_cast<double>(kScale), -p);
       if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;
     }
-    auto units = static_cast<std::uint64_t>(n < 0 ? -n : n);
-    // The sign, the whole part, the point and the places, written from the last place back.
+    const auto units = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    // The sign, the whole part, the point and the places.
     if (std::signbit(value)) *out++ = '-';
-    int whole_digits = 1;
-    for (std::uint64_t rest = units / kScale; rest >= 10; rest /= 10) ++whole_digits;
-    char* const end = out + whole_digits + 1 + kPlaces;
-    char* at = end;
-    for (int i = 0; i < kPlaces; ++i) {
-      *--at = static_cast<char>('0' + units % 10);
-      units /= 10;
+    out = write_digits(out, units / static_cast<std::uint64_t>(kScale));
+    *out++ = '.';
+    std::uint64_t places = units % static_cast<std::uint64_t>(kScale);
+    for (int i = kPlaces - 1; i >= 0; --i) {
+      out[i] = static_cast<char>('0' + places % 10);
+      places /= 10;
     }
-    *--at = '.';
-    do {
-      *--at = static_cast<char>('0' + units % 10);
-      units /= 10;
-    } while (units != 0);
-    return end;
+    return out + kPlaces;
   }
   const int length = std::snprintf(out, kFixedRoom, "%.*f", kPlaces, value);
   return out + length;

@@ -1,6 +1,7 @@
 // Whole numbers as the sheets write them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "search/whole_numbers.h"
@@ -10,6 +11,9 @@ namespace aufgaben {
 // `value` in decimal, with a leading '-' when negative; and the same appended to `out`.
 std::string decimal(Int128 value);
 void append_decimal(Int128 value, std::string& out);
+
+// The decimal digits of `value` at `at`, at most 20; returns their end.
+char* write_digits(char* at, std::uint64_t value);
 
 // A whole number held in a double, in decimal.
 std::string whole_text(double value);

@@ -97,31 +97,6 @@ class SheetOutput {
     assert(size_ <= kCapacity);
     if (size_ >= kBlock) flush();
   }
-  // The decimal digits of `value` at `at`; returns their end. At most 20.
-  static char* write_digits(char* at, std::uint64_t value) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    int length = 1;
-    for (std::uint64_t rest = value; rest >= 10; rest /= 10) ++length;
-    char* end = at + length;
-    char* digit = end;
-    while (value >= 100) {
-      const auto pair = static_cast<std::size_t>(value % 100) * 2;
-      value /= 100;
-      *--digit = kPairs[pair + 1];
-      *--digit = kPairs[pair];
-    }
-    if (value >= 10) {
-      *--digit = kPairs[value * 2 + 1];
-      *--digit = kPairs[value * 2];
-    } else {
-      *--digit = static_cast<char>('0' + value);
-    }
-    return end;
-  }
-
   // The block handed to the stream; false when the stream has failed.
   bool flush() {
     if (size_ > 0) {
