@@ -95,7 +95,8 @@ TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
 
 // Every piece that a form fills into a template of its numbers is what the form's own rendering
 // writes: each form, with and without its templates, on settings whose exercises take numbers
-// of every sign pattern, with the mirror point and with lines of their own, in groups.
+// of every sign pattern, with the mirror point and with lines of their own, in groups, and with
+// a seed that has the digits of a marker.
 TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
   const Parameters lines[] = {
       make_parameters({1, 2, 3}, {-1, 5, 7}, -12, 12),
@@ -117,7 +118,7 @@ TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
             header.parameters = lines[0];
             header.own_lines = own_lines;
             header.mirror = mirror;
-            header.seed = 3;
+            header.seed = 7315000000000000001;  // the digits of a template's marker
             header.groups = 2;
             header.available.exact = 1000;
             writer->begin(header);

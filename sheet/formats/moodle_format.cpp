@@ -167,25 +167,26 @@ class MoodleWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
     const WorkedSolution& s = entry.solution();
-    write_numbers(
-        kHeadPiece | header_.mirror << 8 | static_cast<std::uint32_t>(entry.group) << 9,
-        exercise_numbers(entry), [&](std::span<const Int128> numbers, std::string& text) {
-          const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-          const std::string name =
-              "Lot auf g, " +
-              (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
-              (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe " +
-              std::to_string(n.number);
-          text += "  <question type=\"cloze\">\n    <name><text>";
-          text += escape_markup(name);
-          text += "</text></name>\n    <questiontext format=\"html\"><text>";
-          text += escape_markup(
-              "<p>" +
-              escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
-                            plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
-              "</p><p>" + escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
-              "</p><p>" + escape_markup("Fußpunkt F = ("));
-        });
+    // The name's seed and group before the template: a seed may have as many digits as its
+    // markers.
+    const std::string named =
+        "Lot auf g, " +
+        (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
+        (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
+    out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
+    write_numbers(kHeadPiece | header_.mirror << 8, exercise_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
+                    text += std::to_string(n.number);
+                    text += "</text></name>\n    <questiontext format=\"html\"><text>";
+                    text += escape_markup(
+                        "<p>" +
+                        escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
+                                      plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
+                        "</p><p>" +
+                        escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
+                        "</p><p>" + escape_markup("Fußpunkt F = ("));
+                  });
     const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
     // The fields, escaped as the rest: only their hints have characters that need it.
     for (int i = 1; i <= 3; ++i) {

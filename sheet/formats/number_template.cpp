@@ -10,10 +10,10 @@
 namespace aufgaben {
 namespace {
 
-// Marker i stands for value i: 7315000000000000000 + i, of the value's sign. Its 19 digits
-// start with "7315" and a run of zeros that no number of a sheet shows (sheets hold numbers
-// below 2^34, and counts and seeds are never rendered by a template), so each occurrence in a
-// rendering is that value's place.
+// Marker i stands for value i: 7315000000000000000 + i, of the value's sign. In a rendering with
+// markers every number is a marker, and what the render functions write beside their numbers
+// holds no run of 19 digits (the writers keep seeds, which may have as many, out of their
+// templates), so each occurrence of a marker's digits is that value's place.
 constexpr std::int64_t kMarkerBase = 7'315'000'000'000'000'000;
 constexpr std::size_t kMarkerDigits = 19;
 
