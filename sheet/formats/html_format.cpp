@@ -37,7 +37,7 @@ math { white-space: nowrap; }
 .result { font-weight: bold; margin: 1.5mm 0 0; }
 )";
 
-// The pieces that NumberTemplates fills in, with the shape in the bits above.
+// The pieces that the templates fill in.
 enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
 
 class HtmlWriter final : public SheetWriter {
@@ -70,17 +70,16 @@ class HtmlWriter final : public SheetWriter {
     open_ = true;
   }
   void exercise(const SheetEntry& entry) override {
-    write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
-                  [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-                    text += "<div class=\"exercise\"><h2>";
-                    text += escape_markup(exercise_heading(n.number));
-                    text += "</h2>";
-                    if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
-                    text += "<p>";
-                    text += html(task(n.R, header_.mirror));
-                    text += "</p></div>\n";
-                  });
+    write_exercise_piece(kExercisePiece, entry,
+                         [this](const ExerciseNumbers& n, std::string& text) {
+                           text += "<div class=\"exercise\"><h2>";
+                           text += escape_markup(exercise_heading(n.number));
+                           text += "</h2>";
+                           if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
+                           text += "<p>";
+                           text += html(task(n.R, header_.mirror));
+                           text += "</p></div>\n";
+                         });
   }
   void begin_solutions(int group) override {
     close_section();
@@ -90,24 +89,22 @@ class HtmlWriter final : public SheetWriter {
   }
   // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
-    write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
-                    text += "<div class=\"solution\"><div class=\"steps\"><h3>";
-                    text += escape_markup(solution_heading(n.number));
-                    text += "</h3>";
-                    if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
-                    text += "<ol>";
-                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
-                      text += "<li>";
-                      text += step_math(step);
-                      text += "</li>";
-                    }
-                    text += "</ol><p class=\"result\">";
-                    text += html(result(n.solution, header_.mirror));
-                    text += "</p></div>";
-                  });
+    write_solution_piece(
+        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+          text += "<div class=\"solution\"><div class=\"steps\"><h3>";
+          text += escape_markup(solution_heading(n.number));
+          text += "</h3>";
+          if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
+          text += "<ol>";
+          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+            text += "<li>";
+            text += step_math(step);
+            text += "</li>";
+          }
+          text += "</ol><p class=\"result\">";
+          text += html(result(n.solution, header_.mirror));
+          text += "</p></div>";
+        });
     out_ << svg_sketch(entry.line, entry.exercise,
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),
                        entry.number, nullptr, header_.mirror)

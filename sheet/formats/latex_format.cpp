@@ -318,7 +318,7 @@ void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput
   out << "\\end{picture}\n"sv;
 }
 
-// The pieces that NumberTemplates fills in, with the shape in the bits above.
+// The pieces that the templates fill in.
 enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
 
 class LatexWriter final : public SheetWriter {
@@ -356,16 +356,15 @@ class LatexWriter final : public SheetWriter {
     out_ << "{\\footnotesize " << latex(about(header_)) << "}\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_numbers(kExercisePiece | header_.mirror << 8, exercise_numbers(entry),
-                  [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-                    text += "\n\\subsection*{";
-                    text += escape_latex(exercise_heading(n.number));
-                    text += "}\n";
-                    if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
-                    text += latex(task(n.R, header_.mirror));
-                    text += "\n";
-                  });
+    write_exercise_piece(kExercisePiece, entry,
+                         [this](const ExerciseNumbers& n, std::string& text) {
+                           text += "\n\\subsection*{";
+                           text += escape_latex(exercise_heading(n.number));
+                           text += "}\n";
+                           if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
+                           text += latex(task(n.R, header_.mirror));
+                           text += "\n";
+                         });
   }
   void begin_solutions(int group) override {
     if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
@@ -373,12 +372,9 @@ class LatexWriter final : public SheetWriter {
   }
   // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
-    write_numbers(kSolutionPiece | shape << 8, solution_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
-                    append_steps(n, shape, text);
-                  });
+    write_solution_piece(
+        kSolutionPiece, entry,
+        [this](const SolutionNumbers& n, std::string& text) { append_steps(n, text); });
     out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
     tex_sketch(entry.line, entry.exercise, header_.mirror, out_);
     out_ << "\\end{minipage}\n";
@@ -390,13 +386,13 @@ class LatexWriter final : public SheetWriter {
     return latex(line_sentence(A, w)) + ":\\quad $" + latex(line_equation(A, w)) + "$.";
   }
   // The heading, the line where each exercise has its own, the steps and the result.
-  void append_steps(const SolutionNumbers& n, std::uint32_t shape, std::string& text) const {
+  void append_steps(const SolutionNumbers& n, std::string& text) const {
     text += "\n\\subsection*{";
     text += escape_latex(solution_heading(n.number));
     text += "}\n";
     if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
     text += "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
-    const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, shape);
+    const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, n.shape);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) text += "\\text{" + escape_latex(step.caption) + ": } ";

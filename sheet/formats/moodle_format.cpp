@@ -112,7 +112,7 @@ void write_mirror_fields(SheetOutput& out, const Exercise& e, const WorkedSoluti
   out << ")&lt;/p&gt;";
 }
 
-// The pieces that NumberTemplates fills in, with the shape in the bits above.
+// The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFeedbackPiece = 2 };
 
 // What follows the approximate distance in every question: the end of its paragraph, escaped,
@@ -174,19 +174,16 @@ class MoodleWriter final : public SheetWriter {
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
-    write_numbers(kHeadPiece | header_.mirror << 8, exercise_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-                    text += std::to_string(n.number);
-                    text += "</text></name>\n    <questiontext format=\"html\"><text>";
-                    text += escape_markup(
-                        "<p>" +
-                        escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
-                                      plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
-                        "</p><p>" +
-                        escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
-                        "</p><p>" + escape_markup("Fußpunkt F = ("));
-                  });
+    write_exercise_piece(kHeadPiece, entry, [this](const ExerciseNumbers& n, std::string& text) {
+      text += std::to_string(n.number);
+      text += "</text></name>\n    <questiontext format=\"html\"><text>";
+      text += escape_markup(
+          "<p>" +
+          escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
+                        plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
+          "</p><p>" + escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
+          "</p><p>" + escape_markup("Fußpunkt F = ("));
+    });
     const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
     // The fields, escaped as the rest: only their hints have characters that need it.
     for (int i = 1; i <= 3; ++i) {
@@ -198,13 +195,10 @@ class MoodleWriter final : public SheetWriter {
     out_ << "&lt;/p&gt;";
     if (header_.mirror) write_mirror_fields(out_, e, s);
     out_ << instructions();
-    const std::uint32_t shape = solution_shape(s, header_.mirror);
-    write_numbers(
-        kFeedbackPiece | shape << 8, solution_numbers(entry),
-        [&](std::span<const Int128> numbers, std::string& text) {
-          const SolutionNumbers n = from_solution_numbers(numbers, header_);
+    write_solution_piece(
+        kFeedbackPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
           std::string feedback = "<ol>";
-          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
+          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
             feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
           }
           feedback +=

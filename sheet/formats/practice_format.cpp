@@ -307,7 +307,7 @@ constexpr std::string_view kScript = R"js(
 })();
 )js";
 
-// The pieces that NumberTemplates fills in, with the shape in the bits above.
+// The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFirstStepPiece = 2, kOtherStepsPiece = 3 };
 
 class PracticeWriter final : public SheetWriter {
@@ -348,12 +348,12 @@ class PracticeWriter final : public SheetWriter {
   void exercise(const SheetEntry& entry) override {
     const std::uint64_t place = ++count_;
     const Exercise& e = entry.exercise;
-    const std::uint32_t group = static_cast<std::uint32_t>(entry.group) << 9;
     std::array<Int128, 1 + kExerciseNumbers> head;
     head[0] = static_cast<Int128>(place);
     const auto exercise = exercise_numbers(entry);
     std::copy(exercise.begin(), exercise.end(), head.begin() + 1);
-    write_numbers(kHeadPiece | header_.mirror << 8 | group, head,
+    // The heading names the group.
+    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group), head,
                   [&](std::span<const Int128> numbers, std::string& text) {
                     append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
                                 from_exercise_numbers(numbers.subspan(1), header_), entry.group,
@@ -366,28 +366,26 @@ class PracticeWriter final : public SheetWriter {
     const auto numbers = solution_numbers(entry);
     std::copy(numbers.begin(), numbers.end(), way.begin() + 1);
     // The sketch comes with the first step, the result with the last.
-    write_numbers(kFirstStepPiece | shape << 8, way,
-                  [&](std::span<const Int128> v, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(v.subspan(1), header_);
-                    text += "<li tabindex=\"-1\" hidden>";
-                    text += step_math(solution_steps(n.A, n.w, n.solution, shape).front());
-                    text += "<figure>";
-                  });
+    write_numbers(kFirstStepPiece, shape, way, [&](std::span<const Int128> v, std::string& text) {
+      const SolutionNumbers n = from_solution_numbers(v.subspan(1), shape, header_);
+      text += "<li tabindex=\"-1\" hidden>";
+      text += step_math(solution_steps(n.A, n.w, n.solution, n.shape).front());
+      text += "<figure>";
+    });
     const std::string id = std::to_string(place);
     out_ << svg_sketch(entry.line, e, "uebung-" + id, entry.number, nullptr, header_.mirror)
          << "</figure>";
-    write_numbers(
-        kOtherStepsPiece | shape << 8, way, [&](std::span<const Int128> v, std::string& text) {
-          const SolutionNumbers n = from_solution_numbers(v.subspan(1), header_);
-          const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, shape);
-          for (std::size_t i = 1; i < steps.size(); ++i) {
-            text += "</li><li tabindex=\"-1\" hidden>";
-            text += step_math(steps[i]);
-          }
-          text += "<p>";
-          text += html(result(n.solution, header_.mirror));
-          text += "</p></li></ol>\n</div>\n</section>\n";
-        });
+    write_numbers(kOtherStepsPiece, shape, way, [&](std::span<const Int128> v, std::string& text) {
+      const SolutionNumbers n = from_solution_numbers(v.subspan(1), shape, header_);
+      const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, n.shape);
+      for (std::size_t i = 1; i < steps.size(); ++i) {
+        text += "</li><li tabindex=\"-1\" hidden>";
+        text += step_math(steps[i]);
+      }
+      text += "<p>";
+      text += html(result(n.solution, header_.mirror));
+      text += "</p></li></ol>\n</div>\n</section>\n";
+    });
     append_data(entry, solution);
   }
   void finish() override {

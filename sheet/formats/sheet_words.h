@@ -4,7 +4,6 @@
 
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,39 +72,13 @@ Phrase result(const WorkedSolution& solution, bool mirror = false);
 
 // The steps to F and d(R, g); with `mirror` two more: R' = 2 · F − R and the check that F is
 // the midpoint of R and R'. Every number of the steps is one of A, w and the solution's, and
-// every choice among the steps' forms is made by their shape (solution_shape), so that the
-// text depends on the numbers through their signs and digits alone.
+// every choice among the steps' forms is made by their shape (solution_shape in
+// sheet/formats/sheet_writer.h), so that the text depends on the numbers through their signs
+// and digits alone.
 std::vector<SolutionStep> solution_steps(const Whole3& A, const Whole3& w,
                                          const WorkedSolution& solution, std::uint32_t shape);
 std::vector<SolutionStep> solution_steps(const Parameters& parameters,
                                          const WorkedSolution& solution, bool mirror = false);
-// The forms the steps take beside their numbers: with the mirror point or not (bit 0), the
-// distance whole (bit 1) or a root with a factor of 1 (bit 2).
-std::uint32_t solution_shape(const WorkedSolution& solution, bool mirror);
-inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeDistance = 2, kShapeFactorOne = 4;
-
-// The numbers of an exercise as NumberTemplates takes them, and read back: its number, A, w
-// and R for what it asks; its number, A, w and every number of its solution for the solution.
-// Together with solution_shape they decide the text of either, in every form. Read back for a
-// sheet whose exercises share its line, A and w are the sheet's own, not the numbers': their
-// digits then go into the templates' text, and fewer numbers are filled in.
-struct ExerciseNumbers {
-  std::uint64_t number;
-  Whole3 A, w, R;
-};
-inline constexpr std::size_t kExerciseNumbers = 10;
-std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry);
-ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
-
-struct SolutionNumbers {
-  std::uint64_t number;
-  Whole3 A, w;
-  WorkedSolution solution;
-};
-inline constexpr std::size_t kSolutionNumbers = 29;
-std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry);
-SolutionNumbers from_solution_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
-
 // A wrong foot point that a typical mistake produces, with the hint it deserves. The hints
 // avoid the characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
 struct TypicalMistake {

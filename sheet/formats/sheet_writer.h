@@ -1,6 +1,8 @@
 // The interface of every form a sheet is written in.
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -77,6 +79,36 @@ struct SheetEntry {
   mutable std::optional<WorkedSolution> worked;
 };
 
+// The numbers of an exercise as the writers' templates take them (sheet/formats/
+// number_template.h), and read back: its number, A, w and R for what it asks; its number, A, w
+// and every number of its worked solution for the solution, whose steps also have a shape. They
+// decide the text of either, in every form. Read back for a sheet whose exercises share its
+// line, A and w are the sheet's own, not the numbers': their digits then go into the templates'
+// text, and fewer numbers are filled in.
+struct ExerciseNumbers {
+  std::uint64_t number;
+  Whole3 A, w, R;
+};
+inline constexpr std::size_t kExerciseNumbers = 10;
+std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry);
+ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
+
+// The forms a solution's steps take beside their numbers: with the mirror point or not, with a
+// whole distance, or with a root whose factor is 1.
+inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeDistance = 2, kShapeFactorOne = 4;
+std::uint32_t solution_shape(const WorkedSolution& solution, bool mirror);
+
+struct SolutionNumbers {
+  std::uint64_t number;
+  Whole3 A, w;
+  WorkedSolution solution;
+  std::uint32_t shape;
+};
+inline constexpr std::size_t kSolutionNumbers = 29;
+std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry);
+SolutionNumbers from_solution_numbers(std::span<const Int128> numbers, std::uint32_t shape,
+                                      const SheetHeader& sheet);
+
 // Writes one sheet: begin; for each group, begin_exercises and its exercises; then, for the
 // forms that have a section of solutions, for each group begin_solutions and its solutions (the
 // same exercises in the same order); and end. Without groups the one group is 0. The part of
@@ -119,11 +151,31 @@ class SheetWriter {
   virtual void finish() {}
 
   // Writes `render(numbers, text)` through the writer's templates (sheet/formats/
-  // number_template.h): `kind` names the piece and its shape, and the text may depend on the
-  // numbers through their signs and digits alone.
+  // number_template.h): `piece` (from 1) names the render function and `shape` what it chooses
+  // by beside the numbers, and the text may depend on the numbers through their signs and
+  // digits alone.
   template <typename Render>
-  void write_numbers(std::uint32_t kind, std::span<const Int128> numbers, const Render& render) {
-    templates_.write(kind, numbers, render, out_);
+  void write_numbers(std::uint32_t piece, std::uint32_t shape, std::span<const Int128> numbers,
+                     const Render& render) {
+    assert(piece >= 1 && piece < 256);
+    templates_.write(piece | shape << 8, numbers, render, out_);
+  }
+  // The same for a piece of an exercise, `render(const ExerciseNumbers&, std::string&)`, and of
+  // its solution, `render(const SolutionNumbers&, std::string&)`.
+  template <typename Render>
+  void write_exercise_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
+    write_numbers(piece, 0, exercise_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    render(from_exercise_numbers(numbers, header_), text);
+                  });
+  }
+  template <typename Render>
+  void write_solution_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
+    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
+    write_numbers(piece, shape, solution_numbers(entry),
+                  [&](std::span<const Int128> numbers, std::string& text) {
+                    render(from_solution_numbers(numbers, shape, header_), text);
+                  });
   }
 
   SheetOutput out_;

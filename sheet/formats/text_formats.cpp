@@ -23,9 +23,8 @@ void append_own_line(const SheetHeader& h, const Whole3& A, const Whole3& w,
   text += "\n";
 }
 
-// The pieces of the plain forms that NumberTemplates fills in, with the shape in the bits above.
+// The pieces of the plain forms that the templates fill in.
 enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
-std::uint32_t kind(Piece piece, std::uint32_t shape) { return piece | shape << 8; }
 
 // Plain text pages are separated by a form feed, which printers take as a new page.
 class TextWriter final : public SheetWriter {
@@ -46,17 +45,16 @@ class TextWriter final : public SheetWriter {
     out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
-                  [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-                    text += "\n";
-                    text += exercise_heading(n.number);
-                    text += "\n";
-                    append_own_line(header_, n.A, n.w, "  ", text);
-                    text += "  ";
-                    text += plain_text(task(n.R, header_.mirror));
-                    text += "\n";
-                  });
+    write_exercise_piece(kExercisePiece, entry,
+                         [this](const ExerciseNumbers& n, std::string& text) {
+                           text += "\n";
+                           text += exercise_heading(n.number);
+                           text += "\n";
+                           append_own_line(header_, n.A, n.w, "  ", text);
+                           text += "  ";
+                           text += plain_text(task(n.R, header_.mirror));
+                           text += "\n";
+                         });
   }
   void begin_solutions(int group) override {
     const std::string heading = solutions_heading(group, header_.groups);
@@ -64,20 +62,18 @@ class TextWriter final : public SheetWriter {
          << std::string(display_width(heading), '=') << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
-    write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
-                    text += "\n";
-                    text += solution_heading(n.number);
-                    text += "\n";
-                    append_own_line(header_, n.A, n.w, "  ", text);
-                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
-                      text += "  ";
-                      text += plain_text(step);
-                      text += "\n";
-                    }
-                  });
+    write_solution_piece(
+        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+          text += "\n";
+          text += solution_heading(n.number);
+          text += "\n";
+          append_own_line(header_, n.A, n.w, "  ", text);
+          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+            text += "  ";
+            text += plain_text(step);
+            text += "\n";
+          }
+        });
   }
 };
 
@@ -97,40 +93,37 @@ class MarkdownWriter final : public SheetWriter {
     out_ << plain_text(about(header_)) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_numbers(kind(kExercisePiece, header_.mirror), exercise_numbers(entry),
-                  [this](std::span<const Int128> numbers, std::string& text) {
-                    const ExerciseNumbers n = from_exercise_numbers(numbers, header_);
-                    text += "\n## ";
-                    text += exercise_heading(n.number);
-                    text += "\n\n";
-                    if (header_.own_lines) {
-                      text += plain_text(line_sentence(n.A, n.w));
-                      text += ": `";
-                      text += plain_text(line_equation(n.A, n.w));
-                      text += "`\n\n";
-                    }
-                    text += plain_text(task(n.R, header_.mirror));
-                    text += "\n";
-                  });
+    write_exercise_piece(kExercisePiece, entry,
+                         [this](const ExerciseNumbers& n, std::string& text) {
+                           text += "\n## ";
+                           text += exercise_heading(n.number);
+                           text += "\n\n";
+                           if (header_.own_lines) {
+                             text += plain_text(line_sentence(n.A, n.w));
+                             text += ": `";
+                             text += plain_text(line_equation(n.A, n.w));
+                             text += "`\n\n";
+                           }
+                           text += plain_text(task(n.R, header_.mirror));
+                           text += "\n";
+                         });
   }
   void begin_solutions(int group) override {
     out_ << (group > 0 ? "\n---\n" : "") << "\n## " << solutions_heading(group, header_.groups)
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
-    write_numbers(kind(kSolutionPiece, shape), solution_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    const SolutionNumbers n = from_solution_numbers(numbers, header_);
-                    text += "\n### ";
-                    text += solution_heading(n.number);
-                    text += "\n\n";
-                    for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, shape)) {
-                      text += "- `";
-                      text += plain_text(step);
-                      text += "`\n";
-                    }
-                  });
+    write_solution_piece(
+        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+          text += "\n### ";
+          text += solution_heading(n.number);
+          text += "\n\n";
+          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+            text += "- `";
+            text += plain_text(step);
+            text += "`\n";
+          }
+        });
   }
 };
 
