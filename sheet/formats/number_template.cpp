@@ -141,20 +141,7 @@ char* NumberTemplates::fill_into(const Template& t, std::span<const Int128> valu
     at += piece.length;
     if (piece.slot < 0) continue;
     const Int128 value = values[static_cast<std::size_t>(piece.slot)];
-    Int128 magnitude = value < 0 ? -value : value;
-    if (magnitude <= static_cast<Int128>(UINT64_MAX)) {
-      at = write_digits(at, static_cast<std::uint64_t>(magnitude));
-      continue;
-    }
-    char digits[48];
-    char* first = digits + sizeof digits;
-    do {
-      *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-      magnitude /= 10;
-    } while (magnitude != 0);
-    const auto length = static_cast<std::size_t>(digits + sizeof digits - first);
-    std::memcpy(at, first, length);
-    at += length;
+    at = write_magnitude(at, value < 0 ? -value : value);
   }
   return at;
 }

@@ -57,6 +57,21 @@ char* write_digits(char* at, std::uint64_t value) {
   return end;
 }
 
+char* write_magnitude(char* at, Int128 value) {
+  assert(value >= 0);
+  if (value <= static_cast<Int128>(UINT64_MAX))
+    return write_digits(at, static_cast<std::uint64_t>(value));
+  char digits[40];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  const auto length = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(at, first, length);
+  return at + length;
+}
+
 std::string decimal(Int128 value) {
   std::string text;
   append_decimal(value, text);

@@ -12,8 +12,10 @@ namespace aufgaben {
 std::string decimal(Int128 value);
 void append_decimal(Int128 value, std::string& out);
 
-// The decimal digits of `value` at `at`, at most 20; returns their end.
+// The decimal digits of `value` at `at`, at most 20; returns their end. And those of a
+// magnitude 0 <= value < 2^127, at most 39.
 char* write_digits(char* at, std::uint64_t value);
+char* write_magnitude(char* at, Int128 value);
 
 // A whole number held in a double, in decimal.
 std::string whole_text(double value);

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "search/whole_numbers.h"
+#include "sheet/formats/number_text.h"
 
 namespace aufgaben {
 
@@ -66,16 +67,8 @@ class SheetOutput {
   SheetOutput& write_decimal(Int128 value) {
     if (fits_64(value)) return *this << static_cast<std::int64_t>(value);
     char* at = room(kNumberRoom);
-    size_ += write_wide_decimal(value, at);
-    return *this;
-  }
-  // The digits of |value|, without a sign.
-  SheetOutput& write_magnitude(Int128 value) {
-    if (value >= 0 && value <= static_cast<Int128>(UINT64_MAX)) {
-      return *this << static_cast<std::uint64_t>(value);
-    }
-    char* at = room(kNumberRoom);
-    size_ += write_wide_decimal(value < 0 ? -value : value, at);
+    if (value < 0) *at++ = '-';
+    commit(write_magnitude(at, value < 0 ? -value : value));
     return *this;
   }
   // A double as std::ostream writes it by default: six significant digits, trailing zeros
@@ -114,22 +107,6 @@ class SheetOutput {
     if (n > kCapacity - size_) flush();
     return block_.get() + size_;
   }
-  // |value| beyond 64 bits (or any), digit by digit, with '-' when negative; returns the length.
-  static std::size_t write_wide_decimal(Int128 value, char* at) {
-    char digits[kNumberRoom];
-    char* first = digits + sizeof digits;
-    const bool negative = value < 0;
-    do {
-      const int digit = static_cast<int>(value % 10);
-      *--first = static_cast<char>('0' + (digit < 0 ? -digit : digit));
-      value /= 10;
-    } while (value != 0);
-    if (negative) *--first = '-';
-    const auto length = static_cast<std::size_t>(digits + sizeof digits - first);
-    std::memcpy(at, first, length);
-    return length;
-  }
-
   std::ostream& out_;
   std::unique_ptr<char[]> block_;
   std::size_t size_ = 0;
