@@ -1,5 +1,8 @@
 #include "sheet/formats/markup.h"
 
+#include <utility>
+#include <vector>
+
 namespace aufgaben {
 
 std::string escape_markup(std::string_view text) {
@@ -56,6 +59,28 @@ std::string json_string(std::string_view text) {
     }
   }
   return json + "\"";
+}
+
+namespace {
+
+// `make(constant)` kept for each constant; a sheet has a few.
+template <std::string (*make)(std::string_view)>
+const std::string& once(std::string_view constant) {
+  thread_local std::vector<std::pair<const char*, std::string>> made;
+  for (const auto& [text, result] : made) {
+    if (text == constant.data()) return result;
+  }
+  return made.emplace_back(constant.data(), make(constant)).second;
+}
+
+}  // namespace
+
+const std::string& escape_markup_once(std::string_view constant) {
+  return once<escape_markup>(constant);
+}
+
+const std::string& json_string_once(std::string_view constant) {
+  return once<json_string>(constant);
 }
 
 }  // namespace aufgaben

@@ -16,4 +16,9 @@ std::string escape_markup(std::string_view text);
 // Other bytes, UTF-8 among them, stay as they are.
 std::string json_string(std::string_view text);
 
+// The same of a text that stays where it is for the whole run (a hint of the sheets, a
+// constant): made once for each, and found again by the text's address.
+const std::string& escape_markup_once(std::string_view constant);
+const std::string& json_string_once(std::string_view constant);
+
 }  // namespace aufgaben

@@ -41,16 +41,6 @@ struct WrongAnswer {
   std::string_view hint;
 };
 
-// A hint as the question text holds it: escaped for the XML. There are a few hints, each
-// escaped once.
-const std::string& escaped_hint(std::string_view hint) {
-  thread_local std::vector<std::pair<const char*, std::string>> escaped;
-  for (const auto& [text, markup] : escaped) {
-    if (text == hint.data()) return markup;
-  }
-  return escaped.emplace_back(hint.data(), escape_markup(hint)).second;
-}
-
 // A NUMERICAL field, as the XML holds it: the right whole number at 100 %, each other value that
 // a typical mistake gives at 0 % with its hint (a value only once, and never the right one).
 void write_numerical_field(SheetOutput& out, Int128 right, std::span<const WrongAnswer> wrong) {
@@ -63,7 +53,7 @@ void write_numerical_field(SheetOutput& out, Int128 right, std::span<const Wrong
     assert(count < used.size());
     used[count++] = w.value;
     out << "~%0%";
-    out.write_decimal(w.value) << ":0#" << escaped_hint(w.hint);
+    out.write_decimal(w.value) << ":0#" << escape_markup_once(w.hint);
   }
   out << '}';
 }

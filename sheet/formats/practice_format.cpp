@@ -468,7 +468,7 @@ class PracticeWriter final : public SheetWriter {
         append_fixed(m.F[i], 4, data_);
       }
       data_ += m.whole ? "],\"ganz\":true,\"hinweis\":" : "],\"ganz\":false,\"hinweis\":";
-      data_ += json_hint(m.hint);
+      data_ += json_string_once(m.hint);
       data_ += '}';
     }
     data_ += ']';
@@ -483,21 +483,12 @@ class PracticeWriter final : public SheetWriter {
         first = false;
         append_triple(wrong.mirror);
         data_ += ",\"hinweis\":";
-        data_ += json_hint(wrong.hint);
+        data_ += json_string_once(wrong.hint);
         data_ += '}';
       }
       data_ += ']';
     }
     data_ += '}';
-  }
-
-  // A hint as a JSON string; there are a few, each made once.
-  static const std::string& json_hint(std::string_view hint) {
-    thread_local std::vector<std::pair<const char*, std::string>> made;
-    for (const auto& [text, json] : made) {
-      if (text == hint.data()) return json;
-    }
-    return made.emplace_back(hint.data(), json_string(hint)).second;
   }
 
   std::string key_;
