@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <sstream>
 #include <string>
 
 #include "sheet/formats/number_text.h"
+#include "sheet/formats/recent.h"
 #include "sheet/formats/sheet_words.h"
 #include "sheet/formats/sketch.h"
 
@@ -235,13 +235,27 @@ void tex_label(const Label& label, SheetOutput& out) {
   out << "$}}\n"sv;
 }
 
-// The text of a sketch's axis cross, with what it was made from.
-struct AxisCrossText {
-  Point2 origin;
-  std::array<Sketch::Axis, 3> axes;
-  std::string text;
-
-  explicit AxisCrossText(const Sketch& s) : origin(s.axis_origin), axes(s.axes) {
+// The text of a sketch's axis cross, the same in every sketch of one view: kept for the last
+// few crosses, found again by what they draw.
+const std::string& axis_cross_tex(const Sketch& s) {
+  struct Cross {
+    Point2 origin;
+    std::array<Sketch::Axis, 3> axes;
+  };
+  const auto same = [](const Cross& a, const Cross& b) {
+    auto at = [](Point2 p, Point2 q) { return p.x == q.x && p.y == q.y; };
+    if (!at(a.origin, b.origin)) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Sketch::Axis &x = a.axes[i], &y = b.axes[i];
+      if (x.shown != y.shown || !at(x.tip, y.tip) || !at(x.label.corner, y.label.corner) ||
+          x.label.text != y.label.text) {
+        return false;
+      }
+    }
+    return true;
+  };
+  thread_local Recent<Cross, std::string, 4> kept;
+  return kept.get({s.axis_origin, s.axes}, same, [&] {
     std::ostringstream stream;
     {
       SheetOutput out(stream);
@@ -253,21 +267,9 @@ struct AxisCrossText {
       }
       out << "}\n"sv;
     }
-    text = stream.str();
-  }
-  bool draws(const Sketch& s) const {
-    auto same = [](Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; };
-    if (!same(origin, s.axis_origin)) return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-      const Sketch::Axis &a = axes[i], &b = s.axes[i];
-      if (a.shown != b.shown || !same(a.tip, b.tip) || !same(a.label.corner, b.label.corner) ||
-          a.label.text != b.label.text) {
-        return false;
-      }
-    }
-    return true;
-  }
-};
+    return stream.str();
+  });
+}
 
 void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput& out) {
   const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
@@ -283,20 +285,7 @@ void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput
     tex_coordinates(s.caption_corner.x, s.caption_corner.y, out);
     out << "{\\makebox(0,0)[bl]{\\scriptsize "sv << caption_tex << "}}\n"sv;
   }
-  // The axis cross is the same in every sketch of one view: its text is kept for the last few.
-  constexpr std::size_t kKept = 4;
-  thread_local std::array<std::optional<AxisCrossText>, kKept> crosses;
-  thread_local std::size_t next = 0;
-  const AxisCrossText* cross = nullptr;
-  for (const std::optional<AxisCrossText>& kept : crosses) {
-    if (kept && kept->draws(s)) cross = &*kept;
-  }
-  if (cross == nullptr) {
-    crosses[next].emplace(s);
-    cross = &*crosses[next];
-    next = (next + 1) % kKept;
-  }
-  out << cross->text << "\\linethickness{0.9pt}\n"sv;
+  out << axis_cross_tex(s) << "\\linethickness{0.9pt}\n"sv;
   tex_straight(s.g_from, s.g_to, out);
   out << '\n';
   tex_label(s.g_label, out);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sheet/formats/recent.h"
+
 namespace aufgaben {
 namespace {
 
@@ -189,27 +191,19 @@ Clearances clearances_from(Point2 towards) {
   return angles;
 }
 
-// The clearances from g and -g, kept for the last direction of g: every sketch of one line in
-// one view has the same.
-const Clearances& clearances_along(Point2 g_direction) {
-  thread_local Point2 last{0, 0};
-  thread_local Clearances kept;
-  thread_local bool known = false;
-  if (!known || last.x != g_direction.x || last.y != g_direction.y) {
-    Clearances both = clearances_from(g_direction);
-    const Clearances back = clearances_from(-1.0 * g_direction);
-    for (std::size_t i = 0; i < 16; ++i) both[i] = std::min(both[i], back[i]);
-    kept = both;
-    last = g_direction;
-    known = true;
-  }
-  return kept;
-}
-
 // The least of each direction's clearances.
 Clearances least(Clearances a, const Clearances& b) {
   for (std::size_t i = 0; i < 16; ++i) a[i] = std::min(a[i], b[i]);
   return a;
+}
+
+// The clearances from g and -g, kept for the last directions of g: every sketch of one line in
+// one view has the same.
+const Clearances& clearances_along(Point2 g_direction) {
+  thread_local Recent<Point2, Clearances, 2> kept;
+  return kept.get(
+      g_direction, [](Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; },
+      [&] { return least(clearances_from(g_direction), clearances_from(-1.0 * g_direction)); });
 }
 
 // The label of a point, in the direction that keeps farthest from the lines through it (the
@@ -294,27 +288,21 @@ bool same(const Projection& a, const Projection& b) {
 }
 
 const AxisCross& axis_cross(const Projection& view, double cross_side, const SketchStyle& style) {
-  struct Kept {
+  struct Key {
     Projection view;
     double cross_side;
     SketchStyle style;
-    AxisCross cross;
   };
   // A few, since sketches with and without a caption alternate (its room shrinks the square).
-  constexpr std::size_t kKept = 4;
-  thread_local std::array<std::optional<Kept>, kKept> kept;
-  thread_local std::size_t next = 0;
-  for (const std::optional<Kept>& k : kept) {
-    if (k && same(k->view, view) && k->cross_side == cross_side &&
-        k->style.char_width == style.char_width && k->style.label_height == style.label_height &&
-        k->style.point_radius == style.point_radius) {
-      return k->cross;
-    }
-  }
-  std::optional<Kept>& slot = kept[next];
-  next = (next + 1) % kKept;
-  slot = Kept{view, cross_side, style, make_axis_cross(view, cross_side, style)};
-  return slot->cross;
+  thread_local Recent<Key, AxisCross, 4> kept;
+  const auto same_key = [](const Key& a, const Key& b) {
+    return same(a.view, b.view) && a.cross_side == b.cross_side &&
+           a.style.char_width == b.style.char_width &&
+           a.style.label_height == b.style.label_height &&
+           a.style.point_radius == b.style.point_radius;
+  };
+  return kept.get({view, cross_side, style}, same_key,
+                  [&] { return make_axis_cross(view, cross_side, style); });
 }
 
 // The label of g beside the line near one of its ends, on either side.
