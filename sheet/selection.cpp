@@ -125,10 +125,9 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
 }
 
 // Keeps the first `size` places of a Fisher-Yates shuffle of `all`: a uniform draw in random
-// order. False, and nothing kept, where that is more than a sheet holds.
-// The places to swap with are drawn a few steps ahead, in the same order, so that each is
-// fetched from memory while the steps before it are made: a pool of millions is larger than
-// the caches, and each swap would otherwise wait for memory.
+// order. False, and nothing kept, where that is more than a sheet holds. The places to swap with
+// are drawn a few steps ahead, in the same order, so that each is fetched from memory while the
+// steps before it are made: a pool of millions is larger than the caches.
 template <typename T>
 bool keep_shuffled(std::vector<T>& all, std::uint64_t size, std::mt19937_64& engine) {
   const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));

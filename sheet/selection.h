@@ -4,9 +4,10 @@
 // order drawn: with the sampler of search/exercise_sampler.h where the pool is large, from the
 // listed pool where it is small or not much larger than the sheet. It holds only the points R
 // (with the factor k of each where it lists the pool, and with a line of its own for each
-// exercise, that line), so its memory grows with the sheet, never with the range. A sheet without a
-// number lists the search's candidates as they come. A number of candidates (repeats and R = F
-// included) is a reservoir sample over one pass of the search, in memory for that number.
+// exercise, that line), so its memory grows with the sheet, never with the range. A sheet
+// without a number lists the search's candidates as they come. A number of candidates (repeats
+// and R = F included) is a reservoir sample over one pass of the search, in memory for that
+// number.
 #pragma once
 
 #include <array>

@@ -114,8 +114,6 @@ Phrase about(const SheetHeader& h) {
   return phrase;
 }
 
-Phrase task(const Exercise& e, bool mirror) { return task(exact_whole(e.R), mirror); }
-
 Phrase task(const Whole3& R, bool mirror) {
   Phrase phrase = {words("Vom Punkt "),
                    math(point("R", R)),

@@ -66,7 +66,6 @@ Formula line_equation(const Parameters& parameters);
 Phrase about(const SheetHeader& header);
 // What the learner is asked: F and d(R, g), and with `mirror` the mirror point R' of R at g.
 Phrase task(const Whole3& R, bool mirror = false);
-Phrase task(const Exercise& exercise, bool mirror = false);
 // "Fußpunkt F(..)", and "Spiegelpunkt R'(..)" with `mirror`.
 Phrase result(const WorkedSolution& solution, bool mirror = false);
 

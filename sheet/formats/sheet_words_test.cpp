@@ -67,7 +67,7 @@ TEST(SheetWords, TheMirrorPointStepByStep) {
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[7], "R' = 2 · F − R = 2 · (2 | −3 | −4) − (10 | 0 | −5) = (−6 | −6 | −3)");
   EXPECT_EQ(lines[8], "Probe: (R + R') / 2 = ((10 | 0 | −5) + (−6 | −6 | −3)) / 2 = (2 | −3 | −4)");
-  EXPECT_EQ(plain_text(task(e, true)),
+  EXPECT_EQ(plain_text(task(exact_whole(e.R), true)),
             "Vom Punkt R(10 | 0 | −5) wird das Lot auf die Gerade g gefällt. Berechne den "
             "Fußpunkt F, den Abstand d(R, g) und den Spiegelpunkt R' von R an g.");
   EXPECT_EQ(plain_text(result(work_out(whole_setting(built_in), exact_whole(e.R)), true)),
@@ -89,7 +89,7 @@ TEST(SheetWords, SentencesInGerman) {
   EXPECT_EQ(plain_text(line_sentence(p)),
             "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(−1 | 5 | 7)");
   EXPECT_EQ(plain_text(line_equation(p)), "g: X = (1 | 2 | 3) + t · (−1 | 5 | 7)");
-  EXPECT_EQ(plain_text(task(e)),
+  EXPECT_EQ(plain_text(task(exact_whole(e.R))),
             "Vom Punkt R(7 | 5 | −9) wird das Lot auf die Gerade g gefällt. Berechne den "
             "Fußpunkt F und den Abstand d(R, g).");
   EXPECT_EQ(plain_text(result(work_out(whole_setting(p), exact_whole(e.R)))),

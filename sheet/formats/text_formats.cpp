@@ -113,17 +113,16 @@ class MarkdownWriter final : public SheetWriter {
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    write_solution_piece(
-        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
-          text += "\n### ";
-          text += solution_heading(n.number);
-          text += "\n\n";
-          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
-            text += "- `";
-            text += plain_text(step);
-            text += "`\n";
-          }
-        });
+    write_solution_piece(kSolutionPiece, entry, [](const SolutionNumbers& n, std::string& text) {
+      text += "\n### ";
+      text += solution_heading(n.number);
+      text += "\n\n";
+      for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+        text += "- `";
+        text += plain_text(step);
+        text += "`\n";
+      }
+    });
   }
 };
 
