@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "sheet/formats/number_text.h"
@@ -150,36 +151,72 @@ class JsonWriter final : public SheetWriter {
     pool_ += "}\n";
   }
   void begin_exercises(int) override {}
+  // A line is written straight into the output's block, in room reserved for its longest.
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
-    out_ << "{\"nummer\":" << entry.number;
+    char* at = out_.reserve(shared_.size() + pool_.size() + kNumbersRoom);
+    at = put(at, "{\"nummer\":");
+    at = write_digits(at, entry.number);
     if (header_.groups > 1) {
-      out_ << ",\"gruppe\":\"" << static_cast<char>('A' + entry.group) << '"';
+      at = put(at, ",\"gruppe\":\"");
+      *at++ = static_cast<char>('A' + entry.group);
+      *at++ = '"';
     }
-    out_ << shared_ << ",\"t\":" << whole(e.t);
-    array(",\"u\":", e.u);
-    out_ << ",\"k\":" << whole(e.k);
-    array(",\"A\":", entry.line.A);
-    array(",\"w\":", entry.line.w);
-    array(",\"R\":", e.R);
-    array(",\"F\":", e.F);
-    out_ << ",\"d2\":";
-    out_.write_decimal(entry.solution().distance_squared);
+    at = put(at, shared_);
+    at = put(at, ",\"t\":");
+    at = put_whole(at, whole(e.t));
+    at = put_array(put(at, ",\"u\":"), e.u);
+    at = put(at, ",\"k\":");
+    at = put_whole(at, whole(e.k));
+    at = put_array(put(at, ",\"A\":"), entry.line.A);
+    at = put_array(put(at, ",\"w\":"), entry.line.w);
+    at = put_array(put(at, ",\"R\":"), e.R);
+    at = put_array(put(at, ",\"F\":"), e.F);
+    // d(R, g)^2 = |R - F|^2 and R' = 2F - R from the search's F, which is the foot point the
+    // worked solution finds: |R_i - F_i| < 2^33, so each square fits 64 bits, their sum 128.
+    Int128 distance_squared = 0;
+    for (int i = 1; i <= 3; ++i) {
+      const Int128 d = whole(e.R[i]) - whole(e.F[i]);
+      distance_squared += d * d;
+    }
+    at = write_magnitude(put(at, ",\"d2\":"), distance_squared);
     if (header_.mirror) {
-      const Whole3& m = entry.solution().mirror;
-      out_ << ",\"R_strich\":[";
-      out_.write_decimal(m[1]) << ',';
-      out_.write_decimal(m[2]) << ',';
-      out_.write_decimal(m[3]) << ']';
+      at = put(at, ",\"R_strich\":[");
+      for (int i = 1; i <= 3; ++i) {
+        at = put_whole(at, 2 * whole(e.F[i]) - whole(e.R[i]));
+        *at++ = i < 3 ? ',' : ']';
+      }
     }
-    out_ << pool_;
+    out_.commit(put(at, pool_));
   }
 
  private:
+  // What a line's keys and numbers take beside the shared parts: 17 numbers of at most 40
+  // characters and the keys around them.
+  static constexpr std::size_t kNumbersRoom = 1024;
   // The records hold whole numbers below 2^53 in doubles.
   static std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
-  void array(std::string_view key, const Vector3& v) {
-    out_ << key << '[' << whole(v[1]) << ',' << whole(v[2]) << ',' << whole(v[3]) << ']';
+  template <std::size_t N>
+  static char* put(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+  }
+  static char* put(char* at, const std::string& text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+  static char* put_whole(char* at, std::int64_t value) {
+    if (value < 0) *at++ = '-';
+    return write_digits(at, value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value));
+  }
+  static char* put_array(char* at, const Vector3& v) {
+    *at++ = '[';
+    for (int i = 1; i <= 3; ++i) {
+      at = put_whole(at, whole(v[i]));
+      *at++ = i < 3 ? ',' : ']';
+    }
+    return at;
   }
 
   std::string shared_;  // the part and the seed
