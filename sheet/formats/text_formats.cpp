@@ -207,8 +207,8 @@ class JsonWriter final : public SheetWriter {
   }
   static char* put_whole(char* at, std::int64_t value) {
     if (value < 0) *at++ = '-';
-    return write_digits(at, value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value));
+    return write_digits(
+        at, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
   }
   static char* put_array(char* at, const Vector3& v) {
     *at++ = '[';
