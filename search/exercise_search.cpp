@@ -392,12 +392,14 @@ std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& co
                                     std::log2(std::max(width, 2.0)));
 }
 
-void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
-                      SearchCounters* counters, bool zero_direction) {
+namespace {
+
+void search_span(const Parameters& parameters, const Interval& span, ExerciseVisitor& visitor,
+                 SearchCounters* counters, bool zero_direction) {
   SearchCounters own;
   SearchCounters& count = counters != nullptr ? *counters : own;
   const WholeSetting s = whole_setting(parameters);
-  const Interval ts = foot_point_ts(s);
+  const Interval ts = foot_point_ts(s) & span;
   if (ts.empty()) return;
   const SmallList<Side, 2> both_sides = sides(s, ts);
   IntervalUnion t_values;
@@ -439,6 +441,19 @@ void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
       if (!go_on) return;
     }
   }
+}
+
+}  // namespace
+
+void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
+                      SearchCounters* counters, bool zero_direction) {
+  search_span(parameters, {-kBeyondEveryValue, kBeyondEveryValue}, visitor, counters,
+              zero_direction);
+}
+
+void search_exercises_in(const Parameters& parameters, std::int64_t first_t, std::int64_t last_t,
+                         ExerciseVisitor& visitor, bool zero_direction) {
+  search_span(parameters, {first_t, last_t}, visitor, nullptr, zero_direction);
 }
 
 FootPointRange foot_point_t_range(const Parameters& parameters) {

@@ -45,6 +45,13 @@ std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& co
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
                       SearchCounters* counters = nullptr, bool zero_direction = true);
 
+// The part of that search with t from `first_t` to `last_t`: what it delivers there, in the
+// same order. Each t is searched on its own, so searches of adjoining spans, one after the
+// other, deliver what one search over all of them does; they may run side by side, each with a
+// visitor of its own.
+void search_exercises_in(const Parameters& parameters, std::int64_t first_t, std::int64_t last_t,
+                         ExerciseVisitor& visitor, bool zero_direction = true);
+
 // The whole t from `first` to `last` for which the foot point A + t*w lies in the range (t = 0
 // included); empty (first > last) when there are none, when w1 = 0 or when lower > upper. Every
 // exercise's t lies in it, so it tells how far a search has come.

@@ -172,6 +172,39 @@ TEST(ExerciseSearch, AgreesWithTheLiteralEnumeration) {
   EXPECT_GT(total, 20000u);
 }
 
+// Spans of t searched one after the other deliver the whole search, bit for bit: cut at random
+// places, including spans of one t, spans beyond the foot points and empty ones, on narrow
+// settings and on wider ones where the sparse families of lines take over.
+TEST(ExerciseSearch, AdjoiningSpansOfTDeliverTheWholeSearchInTurn) {
+  std::mt19937_64 random(20261217);
+  std::vector<Parameters> settings = {make_parameters({1, 2, 3}, {-1, 5, 7}, -40, 40),
+                                      make_parameters({0, 0, 0}, {3, 1, 7}, -60, 25),
+                                      make_parameters({5, -9, 2}, {1, 20, 31}, -50, 50)};
+  for (int i = 0; i < 300; ++i) settings.push_back(random_narrow_setting(random));
+  for (const Parameters& p : settings) {
+    for (const bool zero_direction : {true, false}) {
+      const std::vector<Exercise> whole =
+          exercises_of(p, std::numeric_limits<std::size_t>::max(), nullptr, zero_direction);
+      const FootPointRange feet = foot_point_t_range(p);
+      std::vector<Exercise> in_turn;
+      FunctionVisitor collect([&](const Exercise& e) {
+        in_turn.push_back(e);
+        return true;
+      });
+      std::int64_t first = std::min<std::int64_t>(feet.first, 0) - 3;
+      const std::int64_t end = std::max<std::int64_t>(feet.last, 0) + 3;
+      while (first <= end) {
+        if (random() % 5 == 0) search_exercises_in(p, first, first - 1, collect, zero_direction);
+        const std::int64_t last = first + static_cast<std::int64_t>(random() % 4);
+        search_exercises_in(p, first, last, collect, zero_direction);
+        first = last + 1;
+      }
+      EXPECT_EQ(first_difference(whole, in_turn), -1) << p << " " << zero_direction;
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST(ExerciseSearch, RangesAwayFromZero) {
   const Parameters cases[] = {
       make_parameters({1, -15, 26}, {1, 2, -2}, 2, 15),

@@ -9,6 +9,7 @@
 #include "search/exercise_sampler.h"
 #include "search/random_numbers.h"
 #include "search/whole_distance.h"
+#include "sheet/side_by_side.h"
 
 namespace aufgaben {
 namespace {
@@ -110,15 +111,44 @@ AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, Int1
   return AfterSheetTrials::kDrawOn;
 }
 
-// The zero directions are counted, not listed: there may be billions of them.
-std::uint64_t count_by_search(const SheetPool& pool, Int128 t_values) {
-  std::uint64_t count = 0;
-  const BelongsOnSheet belongs(pool);
-  FunctionVisitor counter([&](const Exercise& e) {
-    count += belongs(e);
-    return true;
+// A search beyond this many candidates is split into kSearchParts spans of t that run side by
+// side: enough parts to even out their cost, which is highest for the t in the middle, where
+// the foot point leaves most room around it.
+constexpr Int128 kSideBySideCandidates = kListCandidates;
+constexpr std::size_t kSearchParts = 64;
+
+std::size_t search_parts(Int128 search_size) {
+  return search_size > kSideBySideCandidates ? kSearchParts : 1;
+}
+
+// The search of `pool`'s line without the zero direction in `parts` spans of t of about equal
+// length, side by side (sheet/side_by_side.h): visit(part, e) for each exercise e of span `part`
+// that belongs on the sheet, in search order within the span, the spans in ascending t.
+template <typename Visit>
+void search_side_by_side(const SheetPool& pool, std::size_t parts, const Visit& visit) {
+  const FootPointRange feet = foot_point_t_range(pool.parameters);
+  if (feet.first > feet.last) return;
+  const Int128 length = Int128{feet.last} - feet.first + 1;
+  parts = static_cast<std::size_t>(std::min<Int128>(static_cast<Int128>(parts), length));
+  for_each_part(parts, [&](std::size_t part) {
+    const auto first = static_cast<std::int64_t>(feet.first + length * part / parts);
+    const auto last = static_cast<std::int64_t>(feet.first + length * (part + 1) / parts - 1);
+    const BelongsOnSheet belongs(pool);
+    FunctionVisitor visitor([&](const Exercise& e) {
+      if (belongs(e)) visit(part, e);
+      return true;
+    });
+    search_exercises_in(pool.parameters, first, last, visitor, false);
   });
-  search_exercises(pool.parameters, counter, nullptr, false);
+}
+
+// The zero directions are counted, not listed: there may be billions of them.
+std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 t_values) {
+  std::vector<std::uint64_t> counts(search_parts(search_size));
+  search_side_by_side(pool, counts.size(),
+                      [&](std::size_t part, const Exercise&) { ++counts[part]; });
+  std::uint64_t count = 0;
+  for (const std::uint64_t c : counts) count += c;
   return count + (pool.all_candidates
                       ? static_cast<std::uint64_t>(zero_directions(pool.parameters, t_values))
                       : 0);
@@ -169,7 +199,7 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
   if (sampler.search_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
-    size.exact = count_by_search(pool, sampler.t_values());
+    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values());
     return size;
   }
   // A fixed seed: the same count every time.
@@ -177,7 +207,7 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
       estimate_pool(pool, sampler, precision, max_trials, 20261216);
   if (!estimated) {
     // Nothing found where the proposal is large: only the search can tell.
-    size.exact = count_by_search(pool, sampler.t_values());
+    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values());
     return size;
   }
   return *estimated;
@@ -391,7 +421,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
     return;
   }
   if (sampler.search_size() <= kListCandidates && sampler.t_values() <= kListTValues) {
-    draw_from_list(size, engine);
+    draw_from_list(size, engine, 1);
     return;
   }
   // Trials until the sheet is full and the estimate has its trials; drawn again where a point
@@ -421,7 +451,7 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
       if (next != AfterSheetTrials::kDrawOn) {
         drawn_points_.clear();
         too_large_ = next == AfterSheetTrials::kTooLarge;
-        if (!too_large_) draw_from_list(size, engine);
+        if (!too_large_) draw_from_list(size, engine, search_parts(sampler.search_size()));
         trials_ = tally.trials;
         return;
       }
@@ -579,16 +609,24 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
   if (!too_large_) candidates_ = std::move(all);
 }
 
-void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine) {
-  std::vector<ListedPoint> pool;
-  const BelongsOnSheet belongs(pool_);
-  FunctionVisitor collect([&](const Exercise& e) {
-    if (belongs(e)) {
-      pool.push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
-    }
-    return true;
+void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
+                                    std::size_t parts) {
+  std::vector<std::vector<ListedPoint>> lists(parts);
+  search_side_by_side(pool_, parts, [&](std::size_t part, const Exercise& e) {
+    lists[part].push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
   });
-  search_exercises(pool_.parameters, collect, nullptr, false);
+  std::vector<ListedPoint> pool;
+  if (parts == 1) {
+    pool = std::move(lists[0]);
+  } else {
+    std::size_t total = 0;
+    for (const std::vector<ListedPoint>& list : lists) total += list.size();
+    pool.reserve(total);
+    for (std::vector<ListedPoint>& list : lists) {
+      pool.insert(pool.end(), list.begin(), list.end());
+      std::vector<ListedPoint>().swap(list);
+    }
+  }
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();

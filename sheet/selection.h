@@ -167,7 +167,8 @@ class SheetSelection {
   // only where that is quick, so that many lines without a find cost little each.
   void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
             bool line_of_its_own = false);
-  void draw_from_list(std::uint64_t size, std::mt19937_64& engine);
+  // Lists the pool, with the search in `parts` spans side by side, and shuffles it.
+  void draw_from_list(std::uint64_t size, std::mt19937_64& engine, std::size_t parts);
   void draw_candidates(std::uint64_t size, std::uint64_t seed);
   void draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
                                 std::mt19937_64& engine, std::uint64_t least_trials);
