@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace aufgaben {
 
@@ -14,5 +15,21 @@ namespace aufgaben {
 // the platform has no threads (the WebAssembly page), every part runs on this thread, in order.
 inline constexpr unsigned kMostThreads = 8;
 void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn);
+
+// How many threads for_each_part and make_in_turn use: one per core, at most kMostThreads; 1
+// where the platform has none.
+unsigned side_by_side_threads();
+
+// Parts made side by side and taken in order, such as the pieces of a sheet, which must reach
+// the output in order. With T = side_by_side_threads(), part p is made on this thread by
+// here(p) where p % T == 0; the others by there(h, p, text) on helper thread h = p % T - 1 into
+// a text of that helper's own (empty when handed over), which take(text) then takes on this
+// thread in p's turn. So each helper makes its parts in order, each text is taken in the order
+// of the parts, and a helper is at most two parts ahead of its taker, holding two texts. here
+// and take return false to stop: nothing more is then taken. An exception of a part stops the
+// helpers and is thrown here once they have ended.
+void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
+                  const std::function<void(unsigned, std::size_t, std::string&)>& there,
+                  const std::function<bool(const std::string&)>& take);
 
 }  // namespace aufgaben

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <optional>
+#include <streambuf>
+#include <string>
 
 #include "search/whole_distance.h"
 #include "search/worked_solution.h"
@@ -11,6 +14,7 @@
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/selection.h"
 #include "sheet/sheet_options.h"
+#include "sheet/side_by_side.h"
 
 namespace aufgaben {
 namespace {
@@ -93,46 +97,143 @@ SheetHeader sheet_header(const SheetOptions& options, const SheetPlan& plan,
   return header;
 }
 
+// Bytes written into a string: the stream of a writer whose entries join the sheet after
+// those before them.
+class StringSink final : public std::streambuf {
+ public:
+  void write_into(std::string& target) { target_ = &target; }
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    target_->append(text, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      target_->push_back(traits_type::to_char_type(c));
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string* target_ = nullptr;
+};
+
+// Writes the entries of a sheet through one writer, with the line of the last of them as whole
+// numbers, made anew only where an exercise has a line of its own.
+class EntryWriter {
+ public:
+  EntryWriter(SheetWriter& writer, const Parameters& line)
+      : writer_(writer), line_(line), setting_(whole_setting(line)) {}
+
+  SheetWriter& writer() { return writer_; }
+  void write(void (SheetWriter::*write)(const SheetEntry&), std::uint64_t number, int group,
+             const Parameters& line, const Exercise& e) {
+    if (!(line == line_)) {
+      line_ = line;
+      setting_ = whole_setting(line);
+    }
+    (writer_.*write)({number, group, line, setting_, e, std::nullopt});
+  }
+  // Exercises first to last - 1 of `group` of a drawn sheet.
+  void write_drawn(void (SheetWriter::*write)(const SheetEntry&), const SheetPlan& plan,
+                   const SheetSelection& selection, int group, std::uint64_t first,
+                   std::uint64_t last, const std::ostream& out) {
+    for (std::uint64_t i = first; i < last && out.good(); ++i) {
+      const SheetItem item = selection.item(plan.item(group, i));
+      this->write(write, i + 1, group, item.line, item.exercise);
+    }
+  }
+
+ private:
+  SheetWriter& writer_;
+  Parameters line_;
+  WholeSetting setting_;
+};
+
+// A writer of the same form and header that writes parts of a sheet into strings, beside the
+// sheet's own (sheet/side_by_side.h).
+struct HelperWriter {
+  HelperWriter(SheetFormat format, const SheetHeader& header, const Parameters& line)
+      : stream(&sink), writer(make_sheet_writer(format, stream)), entries(*writer, line) {
+    // Its head is written and dropped: the writer is begun, as its entries may need.
+    std::string head;
+    sink.write_into(head);
+    writer->begin(header);
+    writer->hand_over();
+  }
+  StringSink sink;
+  std::ostream stream;
+  std::unique_ptr<SheetWriter> writer;
+  EntryWriter entries;
+};
+
 // The sheet itself: one pass for the exercises and, where the form has them, one for the
 // solutions; each exercise's solution is worked out once per pass and handed over with it. A
-// long listing reports how far it has come.
+// long listing reports how far it has come. A large drawn sheet is written on every core, in
+// parts of environment.exercises_per_part exercises, each by a writer of its own, and taken in
+// order: the same bytes as on one.
 void write_sheet(const SheetOptions& options, const SheetPlan& plan,
                  const SheetSelection& selection, bool long_listing, std::ostream& out,
                  const WorksheetEnvironment& environment) {
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
   const PoolSize& available = selection.available();
-  writer->begin(sheet_header(options, plan, available));
+  const SheetHeader header = sheet_header(options, plan, available);
+  writer->begin(header);
   const bool exercises = options.part != SheetPart::kSolutions || !writer->has_solution_section();
   const bool solutions = options.part != SheetPart::kExercises && writer->has_solution_section();
   const double total_written =
       (available.estimated ? available.estimate : static_cast<double>(available.exact)) *
       (exercises + solutions);
   std::uint64_t written = 0;
-  // The line as whole numbers, made anew only where an exercise has a line of its own.
-  Parameters line_of_setting = options.parameters;
-  WholeSetting setting = whole_setting(line_of_setting);
+  EntryWriter entries(*writer, options.parameters);
+  const std::uint64_t per_part = environment.exercises_per_part;
+  const bool side_by_side = selection.drawn() && per_part > 0 && plan.per_group > 2 * per_part &&
+                            writer->writes_entries_alone() && side_by_side_threads() > 1;
+  std::vector<std::unique_ptr<HelperWriter>> helpers;
+  if (side_by_side) {
+    for (unsigned h = 0; h + 1 < side_by_side_threads(); ++h) {
+      helpers.push_back(std::make_unique<HelperWriter>(options.format, header, options.parameters));
+    }
+  }
   auto pass = [&](void (SheetWriter::*begin)(int), void (SheetWriter::*write)(const SheetEntry&)) {
     for (int group = 0; group < plan.groups; ++group) {
       (writer.get()->*begin)(group);
-      std::uint64_t number = 0;
-      auto write_one = [&](const Parameters& line, const Exercise& e) {
-        if (!(line == line_of_setting)) {
-          line_of_setting = line;
-          setting = whole_setting(line);
-        }
-        (writer.get()->*write)({++number, group, line, setting, e, std::nullopt});
-        if (long_listing && environment.progress && ++written % 4096 == 0) {
-          environment.progress(std::min(0.99, static_cast<double>(written) / total_written));
-        }
-        return out.good();
-      };
-      if (selection.drawn()) {
-        for (std::uint64_t i = 0; i < plan.per_group; ++i) {
-          const SheetItem item = selection.item(plan.item(group, i));
-          if (!write_one(item.line, item.exercise)) break;
-        }
+      if (side_by_side) {
+        const std::uint64_t parts = (plan.per_group + per_part - 1) / per_part;
+        auto part_end = [&](std::size_t part) {
+          return std::min<std::uint64_t>(plan.per_group, (part + 1) * per_part);
+        };
+        make_in_turn(
+            static_cast<std::size_t>(parts),
+            [&](std::size_t part) {
+              entries.write_drawn(write, plan, selection, group, part * per_part, part_end(part),
+                                  out);
+              return out.good();
+            },
+            [&](unsigned h, std::size_t part, std::string& text) {
+              HelperWriter& helper = *helpers[h];
+              helper.sink.write_into(text);
+              helper.entries.write_drawn(write, plan, selection, group, part * per_part,
+                                         part_end(part), helper.stream);
+              helper.writer->hand_over();
+            },
+            [&](const std::string& text) {
+              writer->hand_over();
+              out.write(text.data(), static_cast<std::streamsize>(text.size()));
+              return out.good();
+            });
+      } else if (selection.drawn()) {
+        entries.write_drawn(write, plan, selection, group, 0, plan.per_group, out);
       } else {
-        selection.for_each([&](const Exercise& e) { return write_one(options.parameters, e); });
+        std::uint64_t number = 0;
+        selection.for_each([&](const Exercise& e) {
+          entries.write(write, ++number, group, options.parameters, e);
+          if (long_listing && environment.progress && ++written % 4096 == 0) {
+            environment.progress(std::min(0.99, static_cast<double>(written) / total_written));
+          }
+          return out.good();
+        });
       }
     }
   };

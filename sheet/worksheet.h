@@ -16,6 +16,10 @@ struct WorksheetEnvironment {
   // Told how much of a long listing has been written (0 to 1), from time to time and finally
   // with 1. May be empty.
   std::function<void(double)> progress;
+  // A drawn sheet of more than two parts of this many exercises is written on every core, each
+  // part by a writer of its own (sheet/side_by_side.h); 0 writes every sheet on one. The bytes
+  // are the same either way.
+  std::uint64_t exercises_per_part = 1024;
 };
 
 // Runs aufgabenblatt with `arguments` (after the program name). The sheet goes to `out`, errors

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ Result run(std::vector<std::string_view> arguments, std::uint64_t drawn_seed = 4
   std::ostringstream out, err;
   WorksheetEnvironment environment;
   environment.random_seed = [=] { return drawn_seed; };
+  const int status = run_worksheet(arguments, out, err, environment);
+  return {status, out.str(), err.str()};
+}
+
+// The same with the exercises of a part that writers write side by side.
+Result run_in_parts(std::vector<std::string_view> arguments, std::uint64_t exercises_per_part) {
+  std::ostringstream out, err;
+  WorksheetEnvironment environment;
+  environment.random_seed = [] { return 424242u; };
+  environment.exercises_per_part = exercises_per_part;
   const int status = run_worksheet(arguments, out, err, environment);
   return {status, out.str(), err.str()};
 }
@@ -194,6 +205,70 @@ TEST(Worksheet, FailedOutputEndsWithOne) {
   WorksheetEnvironment environment;
   environment.random_seed = [] { return 1u; };
   EXPECT_EQ(run_worksheet({}, out, err, environment), 1);
+}
+
+// A stream that takes `room` bytes and then fails.
+class FailingAfter final : public std::streambuf {
+ public:
+  explicit FailingAfter(std::size_t room) : room_(room) {}
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    if (static_cast<std::size_t>(n) > room_) return 0;
+    room_ -= static_cast<std::size_t>(n);
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    return xsputn(nullptr, 1) == 1 ? traits_type::not_eof(c) : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+};
+
+// A large drawn sheet is written in parts by writers side by side, and their bytes are joined
+// in order: the same sheet as one writer writes, in every form, with groups, lines of their own,
+// mirror points and one part only; parts of a few exercises, so that many meet and the last is
+// shorter than the rest.
+TEST(Worksheet, PartsWrittenSideBySideMakeTheSameSheet) {
+  const std::vector<std::vector<std::string_view>> settings = {
+      {"--anzahl=40", "--seed=3", "--grenzen=-30,30"},
+      {"--anzahl=25", "--seed=4", "--gruppen=2", "--spiegelpunkt", "--grenzen=-30,30"},
+      {"--anzahl=23", "--seed=5", "--zufallsgeraden", "--teil=loesungen"},
+      {"--anzahl=17", "--seed=6", "--teil=aufgaben", "--ganzer-abstand", "--aufpunkt=0,0,0",
+       "--richtung=2,1,2", "--grenzen=-40,40"},
+  };
+  for (const std::string_view form :
+       {"text", "markdown", "json", "html", "latex", "moodle", "uebung"}) {
+    const std::string format = "--format=" + std::string(form);
+    for (std::vector<std::string_view> arguments : settings) {
+      arguments.push_back(format);
+      const Result one = run_in_parts(arguments, 0);
+      ASSERT_EQ(one.status, 0) << one.err;
+      for (const std::uint64_t per_part : {1, 3, 7, 1024}) {
+        const Result parts = run_in_parts(arguments, per_part);
+        EXPECT_EQ(parts.status, 0) << form << " " << per_part;
+        EXPECT_EQ(parts.err, one.err) << form << " " << per_part;
+        EXPECT_TRUE(parts.out == one.out) << form << " " << arguments[0] << " " << per_part;
+      }
+    }
+  }
+}
+
+// Output that fails while parts are written side by side ends the sheet with status 1, at
+// once or after a few parts, wherever it fails.
+TEST(Worksheet, FailedOutputEndsTheSheetWrittenInParts) {
+  for (const std::size_t room : {0, 1000, 100000, 1000000}) {
+    FailingAfter failing(room);
+    std::ostream out(&failing);
+    std::ostringstream err;
+    WorksheetEnvironment environment;
+    environment.exercises_per_part = 2;
+    EXPECT_EQ(run_worksheet({"--anzahl=2000", "--seed=1", "--grenzen=-30,30", "--format=latex"},
+                            out, err, environment),
+              1)
+        << room;
+  }
 }
 
 TEST(Worksheet, LongListingsSayHowLongAndReportProgress) {

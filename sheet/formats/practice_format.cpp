@@ -342,6 +342,8 @@ class PracticeWriter final : public SheetWriter {
   void begin_exercises(int group) override {
     if (header_.groups > 1) out_ << "<h2 class=\"group\">" << group_name(group) << "</h2>\n";
   }
+  // The page numbers its exercises and holds all their data in one piece, written at the end.
+  bool writes_entries_alone() const override { return false; }
   // The exercise's text through the templates of its numbers (its place on the page among
   // them), in three pieces around the sketch, which is drawn anew; the numbers the script
   // checks against appended to the page's data.

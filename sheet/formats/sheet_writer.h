@@ -141,6 +141,12 @@ class SheetWriter {
     finish();
     out_.flush();
   }
+  // Hands what was written so far to the stream, so that other bytes may follow it there.
+  void hand_over() { out_.flush(); }
+  // Whether exercise() and solution() write what follows from the entry and the header alone,
+  // so that writers of the same form and header, each begun on a stream of its own, may write
+  // the entries of one sheet side by side, their bytes joined in order afterwards.
+  virtual bool writes_entries_alone() const { return true; }
 
  protected:
   SheetWriter(std::ostream& out, bool has_solution_section)
