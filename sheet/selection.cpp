@@ -371,24 +371,35 @@ SheetItem SheetSelection::item(std::size_t index) const {
     return {pool_.parameters, e};
   }
   if (!listed_.empty()) {
-    // R - F = k * u, and F is the foot of the perpendicular from R: t = (R - A) . w / (w . w).
+    // R - F = k * u, and F is the foot of the perpendicular from R: t = (R - A) . w / (w . w),
+    // exact, as R is on the plane of a whole t.
     const ListedPoint& listed = listed_[index];
-    const WholeSetting& s = setting_;
-    const Whole3 R = convert<Int128>(listed.R);
-    const Int128 R_minus_A_dot_w = dot(R - s.A, s.w), w_dot_w = dot(s.w, s.w);
-    const Int128 t = floor_div(R_minus_A_dot_w, w_dot_w);  // exact: R is on a plane of a whole t
-    const Whole3 F = s.foot_point(t);
-    const Point64 d = convert<std::int64_t>(R - F);
+    Point64 F, d;
+    std::int64_t t = 0;
+    if (narrow_line_) {
+      // |R_i - A_i| < 2^32 and |w_i| <= 2^29: the dot product stays below 3 * 2^61.
+      const Point64 R = convert<std::int64_t>(listed.R);
+      t = floor_div(dot(R - A64_, w64_), w_dot_w64_);
+      F = A64_ + t * w64_;
+      d = R - F;
+    } else {
+      const WholeSetting& s = setting_;
+      const Whole3 R = convert<Int128>(listed.R);
+      const Int128 t128 = floor_div(dot(R - s.A, s.w), dot(s.w, s.w));
+      t = static_cast<std::int64_t>(t128);
+      F = convert<std::int64_t>(s.foot_point(t128));
+      d = convert<std::int64_t>(R) - F;
+    }
     const std::int64_t k = listed.k;
     Exercise e;
-    e.t = static_cast<double>(static_cast<std::int64_t>(t));
+    e.t = static_cast<double>(t);
     e.k = static_cast<double>(k);
-    e.F = as_vector3(F);
-    e.R = as_vector3(R);
+    e.F = convert<double>(F);
+    e.R = convert<double>(listed.R);
     // Most exercises of a pool are first reached with k = 1 or k = -1: no division.
-    e.u = k == 1    ? as_vector3(convert<Int128>(d))
-          : k == -1 ? as_vector3(convert<Int128>(-1 * d))
-                    : as_vector3(convert<Int128>(Point64{d[1] / k, d[2] / k, d[3] / k}));
+    e.u = k == 1    ? convert<double>(d)
+          : k == -1 ? convert<double>(-1 * d)
+                    : convert<double>(Point64{d[1] / k, d[2] / k, d[3] / k});
     return {pool_.parameters, e};
   }
   const DrawnPoint& drawn = drawn_points_[index];
@@ -403,6 +414,17 @@ SheetItem SheetSelection::item(std::size_t index) const {
 void SheetSelection::set_pool(const SheetPool& pool) {
   pool_ = pool;
   setting_ = whole_setting(pool.parameters);
+  narrow_line_ = true;
+  for (int i = 1; i <= 3; ++i) {
+    narrow_line_ = narrow_line_ && setting_.A[i] >= -(Int128{1} << 30) &&
+                   setting_.A[i] <= Int128{1} << 30 && setting_.w[i] >= -(Int128{1} << 29) &&
+                   setting_.w[i] <= Int128{1} << 29;
+  }
+  if (narrow_line_) {
+    A64_ = convert<std::int64_t>(setting_.A);
+    w64_ = convert<std::int64_t>(setting_.w);
+    w_dot_w64_ = dot(w64_, w64_);
+  }
 }
 
 Point32 SheetSelection::point_R(std::size_t index) const {

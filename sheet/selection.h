@@ -181,6 +181,11 @@ class SheetSelection {
 
   SheetPool pool_;
   WholeSetting setting_;  // of the pool's line
+  // Whether |A_i| <= 2^30 and |w_i| <= 2^29, so that the foot point of a listed R is found in
+  // 64 bits; then A, w and w . w in 64 bits.
+  bool narrow_line_ = false;
+  Point64 A64_, w64_;
+  std::int64_t w_dot_w64_ = 0;
   bool drawn_ = false;
   bool empty_ = false;
   bool too_large_ = false;
