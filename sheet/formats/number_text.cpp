@@ -3,6 +3,7 @@
 #include "sheet/formats/sheet_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -37,9 +38,33 @@ char* write_digits(char* at, std::uint64_t value) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  // The length by comparisons with the powers of ten, most numbers of a sheet being short.
-  int length = 1;
-  for (std::uint64_t power = 10; length < 20 && value >= power; power *= 10) ++length;
+  // The length without a branch: log10(2) is about 1233 / 2^12, so (bits * 1233) >> 12 is
+  // the number of digits of 2^(bits - 1) less one, or of the largest value of that many bits;
+  // one comparison with that power of ten says which.
+  static constexpr std::uint64_t kPowers[20] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000,
+                                                10000000000000000000u};
+  // value | 1 has the digits of value (powers of ten are even) and at least one.
+  const std::uint64_t odd = value | 1;
+  const auto below = static_cast<std::size_t>((std::bit_width(odd) * 1233) >> 12);
+  const std::size_t length = below + (odd >= kPowers[below] ? 1 : 0);
   char* const end = at + length;
   char* digit = end;
   while (value >= 100) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace aufgaben {
@@ -17,6 +18,21 @@ TEST(NumberText, WholeNumbersOfEveryWidth) {
   EXPECT_EQ(decimal(-big), "-1267650600228229401496703205376");
   EXPECT_EQ(whole_text(-2147483648.0), "-2147483648");
   EXPECT_EQ(whole_text(-0.0), "0");
+  // The digits of a 64-bit magnitude at every change of their length and of its bit width,
+  // where the count of the digits is decided.
+  std::vector<std::uint64_t> edges = {0, 1, UINT64_MAX, UINT64_MAX - 1};
+  for (std::uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10) {
+    edges.insert(edges.end(), {power - 1, power, power + 1, power * 10 - 1});
+  }
+  edges.push_back(10000000000000000000u);
+  for (int bit = 1; bit < 64; ++bit) {
+    const std::uint64_t two = std::uint64_t{1} << bit;
+    edges.insert(edges.end(), {two - 1, two, two + 1});
+  }
+  for (const std::uint64_t value : edges) {
+    char text[24];
+    EXPECT_EQ(std::string(text, write_digits(text, value)), std::to_string(value)) << value;
+  }
 }
 
 // The coordinates of a drawing as printf's "%.2f" writes them, which the fast path must match
