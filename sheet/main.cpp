@@ -14,6 +14,7 @@
 #include <windows.h>
 #define isatty _isatty
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
   }
   // The sheet is written to standard output from a thread of its own, beside the formatting.
   int status = 0;
+#ifdef F_SETPIPE_SZ
+  // Into a pipe, the sheet goes faster through a larger buffer than the 64 KB Linux gives it:
+  // the reader and this program then wake each other a sixteenth as often. 1 MB is what any
+  // process may ask for; where it is refused, or the output is no pipe, nothing changes.
+  fcntl(1, F_SETPIPE_SZ, 1 << 20);
+#endif
   {
     aufgaben::BackgroundOutput background(*std::cout.rdbuf());
     std::ostream out(&background);
