@@ -81,6 +81,15 @@ bool is_first_with_its_R(const WholeSetting& s, const Point64& u, std::int64_t k
   // With k = 1 or -1 and u leading below 0, d / q leads below 0 for the factors q of k's sign,
   // the more so the smaller |q| is, and above 0 for the others: no candidate comes before.
   if ((k == 1 || k == -1) && a < 0) return true;
+  // With u leading below 0 and |k| >= 2, the factor q = 1 of k's sign comes before k (d / q
+  // leads further below 0): the candidate (d, 1), or (-d, -1), has this R and comes first
+  // wherever it lies in the range. So it is for most such candidates, which need no gcd.
+  if (a < 0) {
+    const std::int64_t q = k > 0 ? 1 : -1;
+    if (s.in_range(q) && s.in_range(q * d[1]) && s.in_range(q * d[2]) && s.in_range(q * d[3])) {
+      return false;
+    }
+  }
   // With u leading above 0, the opposite candidate (-u, -k) of the same R comes before it
   // wherever it lies in the range, as it does in ranges about 0.
   if (a > 0 && s.in_range(-k) && s.in_range(-u[1]) && s.in_range(-u[2]) && s.in_range(-u[3])) {

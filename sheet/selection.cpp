@@ -122,10 +122,13 @@ std::size_t search_parts(Int128 search_size) {
 }
 
 // The search of `pool`'s line without the zero direction in `parts` spans of t of about equal
-// length, side by side (sheet/side_by_side.h): visit(part, e) for each exercise e of span `part`
-// that belongs on the sheet, in search order within the span, the spans in ascending t.
-template <typename Visit>
-void search_side_by_side(const SheetPool& pool, std::size_t parts, const Visit& visit) {
+// length, side by side (sheet/side_by_side.h): each span gathers the exercises that belong on
+// the sheet, in search order, into a `Gathered` of its own with gather(gathered, e), which
+// done(part, gathered) then takes; the spans are in ascending t. The gathering is local to its
+// thread, so that spans side by side write to no cache line that both use.
+template <typename Gathered, typename Gather, typename Done>
+void search_side_by_side(const SheetPool& pool, std::size_t parts, const Gather& gather,
+                         const Done& done) {
   const FootPointRange feet = foot_point_t_range(pool.parameters);
   if (feet.first > feet.last) return;
   const Int128 length = Int128{feet.last} - feet.first + 1;
@@ -134,19 +137,22 @@ void search_side_by_side(const SheetPool& pool, std::size_t parts, const Visit& 
     const auto first = static_cast<std::int64_t>(feet.first + length * part / parts);
     const auto last = static_cast<std::int64_t>(feet.first + length * (part + 1) / parts - 1);
     const BelongsOnSheet belongs(pool);
+    Gathered gathered{};
     FunctionVisitor visitor([&](const Exercise& e) {
-      if (belongs(e)) visit(part, e);
+      if (belongs(e)) gather(gathered, e);
       return true;
     });
     search_exercises_in(pool.parameters, first, last, visitor, false);
+    done(part, std::move(gathered));
   });
 }
 
 // The zero directions are counted, not listed: there may be billions of them.
 std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 t_values) {
   std::vector<std::uint64_t> counts(search_parts(search_size));
-  search_side_by_side(pool, counts.size(),
-                      [&](std::size_t part, const Exercise&) { ++counts[part]; });
+  search_side_by_side<std::uint64_t>(
+      pool, counts.size(), [](std::uint64_t& count, const Exercise&) { ++count; },
+      [&](std::size_t part, std::uint64_t count) { counts[part] = count; });
   std::uint64_t count = 0;
   for (const std::uint64_t c : counts) count += c;
   return count + (pool.all_candidates
@@ -634,9 +640,12 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
                                     std::size_t parts) {
   std::vector<std::vector<ListedPoint>> lists(parts);
-  search_side_by_side(pool_, parts, [&](std::size_t part, const Exercise& e) {
-    lists[part].push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
-  });
+  search_side_by_side<std::vector<ListedPoint>>(
+      pool_, parts,
+      [](std::vector<ListedPoint>& list, const Exercise& e) {
+        list.push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
+      },
+      [&](std::size_t part, std::vector<ListedPoint>&& list) { lists[part] = std::move(list); });
   std::vector<ListedPoint> pool;
   if (parts == 1) {
     pool = std::move(lists[0]);
