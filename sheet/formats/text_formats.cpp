@@ -149,12 +149,19 @@ class JsonWriter final : public SheetWriter {
       pool_ = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
     }
     pool_ += "}\n";
+    // The sheet's line, where the exercises share it.
+    if (!header_.own_lines) {
+      char line[2 * kNumbersRoom];
+      char* end = put_array(put(line, ",\"A\":"), header_.parameters.A);
+      end = put_array(put(end, ",\"w\":"), header_.parameters.w);
+      line_.assign(line, end);
+    }
   }
   void begin_exercises(int) override {}
   // A line is written straight into the output's block, in room reserved for its longest.
   void exercise(const SheetEntry& entry) override {
     const Exercise& e = entry.exercise;
-    char* at = out_.reserve(shared_.size() + pool_.size() + kNumbersRoom);
+    char* at = out_.reserve(shared_.size() + line_.size() + pool_.size() + kNumbersRoom);
     at = put(at, "{\"nummer\":");
     at = write_digits(at, entry.number);
     if (header_.groups > 1) {
@@ -168,8 +175,12 @@ class JsonWriter final : public SheetWriter {
     at = put_array(put(at, ",\"u\":"), e.u);
     at = put(at, ",\"k\":");
     at = put_whole(at, whole(e.k));
-    at = put_array(put(at, ",\"A\":"), entry.line.A);
-    at = put_array(put(at, ",\"w\":"), entry.line.w);
+    if (header_.own_lines) {
+      at = put_array(put(at, ",\"A\":"), entry.line.A);
+      at = put_array(put(at, ",\"w\":"), entry.line.w);
+    } else {
+      at = put(at, line_);
+    }
     at = put_array(put(at, ",\"R\":"), e.R);
     at = put_array(put(at, ",\"F\":"), e.F);
     // d(R, g)^2 = |R - F|^2 and R' = 2F - R from the search's F, which is the foot point the
@@ -221,6 +232,7 @@ class JsonWriter final : public SheetWriter {
 
   std::string shared_;  // the part and the seed
   std::string pool_;    // what the sheet was drawn from, and the line's end
+  std::string line_;    // A and w, where the exercises share the sheet's line
 };
 
 }  // namespace
