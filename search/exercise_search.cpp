@@ -66,6 +66,12 @@
 //         tries <= (E + 4T) * 5*log2(U - L + 2) <= 10 * (E + 2T + 1) * log2(U - L + 2).
 //     Both are tries_bound in exercise_search.h. The searches of (3) are O(log) per k.
 //
+// (9) Opposites. In a range with L = -U, (t, -u, -k) is a candidate whenever (t, u, k) is, with
+//     the same R, and comes first in the order where u leads above 0 (its first non-zero of u2,
+//     u3 is positive). A search without opposites leaves those out: as the directions of a t
+//     come in ascending (u2, u3), it ends the t at the first of them, past (0, 0), and so does
+//     at most the work of the half below. The bound of (7) holds as before.
+//
 // (8) Exactness. A and w are 32-bit and the box bounds 33-bit, so search/plane_lattice.h's
 //     bounds hold and 128-bit integers never overflow. The points delivered lie in Q, where 64
 //     bits suffice. u1 = 0 keeps the sign that the double arithmetic of
@@ -208,15 +214,19 @@ DirectionLattice direction_lattice(const WholeSetting& s) {
 class Delivery {
  public:
   Delivery(const WholeSetting& s, ExerciseVisitor& visitor, SearchCounters& counters,
-           bool zero_direction)
+           bool zero_direction, bool without_opposites)
       : visitor_(visitor),
         counters_(counters),
         zero_direction_(zero_direction),
+        leading_below_zero_(without_opposites && s.L == -s.U),
         L_(static_cast<std::int64_t>(s.L)),
         U_(static_cast<std::int64_t>(s.U)),
         w_(as_vector3(s.w)) {}
 
+  // Whether the directions of the foot point ended, not the search.
+  bool foot_point_done() const { return foot_point_done_; }
   void set_foot_point(Int128 t, const Whole3& F) {
+    foot_point_done_ = false;
     exercise_.t = static_cast<double>(static_cast<std::int64_t>(t));
     F_ = convert<std::int64_t>(F);
     exercise_.F = as_vector3(F);
@@ -226,6 +236,11 @@ class Delivery {
   // ends the search.
   bool deliver(const Point64& u) {
     if (!zero_direction_ && u == Point64{}) return true;
+    // (9) The directions of a t come in ascending (u2, u3): past (0, 0) every one leads above 0.
+    if (leading_below_zero_ && (u[2] > 0 || (u[2] == 0 && u[3] > 0))) {
+      foot_point_done_ = true;
+      return false;
+    }
     std::int64_t k_lo = L_, k_hi = U_;
     for (int i = 1; i <= 3; ++i) {
       const std::int64_t F = F_[i];
@@ -256,6 +271,8 @@ class Delivery {
   ExerciseVisitor& visitor_;
   SearchCounters& counters_;
   bool zero_direction_;
+  bool leading_below_zero_;  // only the directions that lead below 0
+  bool foot_point_done_ = false;
   std::int64_t L_, U_;
   Vector3 w_;
   Point64 F_;
@@ -395,7 +412,7 @@ std::uint64_t tries_bound(const Parameters& parameters, const SearchCounters& co
 namespace {
 
 void search_span(const Parameters& parameters, const Interval& span, ExerciseVisitor& visitor,
-                 SearchCounters* counters, bool zero_direction) {
+                 SearchCounters* counters, bool zero_direction, bool without_opposites) {
   SearchCounters own;
   SearchCounters& count = counters != nullptr ? *counters : own;
   const WholeSetting s = whole_setting(parameters);
@@ -418,7 +435,7 @@ void search_span(const Parameters& parameters, const Interval& span, ExerciseVis
     const bool origin = s.L <= 0 && 0 <= s.U;
     if (all.count(all.lines()) - (origin ? 1 : 0) == 0) return;
   }
-  Delivery delivery(s, visitor, count, zero_direction);
+  Delivery delivery(s, visitor, count, zero_direction, without_opposites);
   for (const Interval& t_part : t_values) {
     for (Int128 t = t_part.lo; t <= t_part.hi; ++t) {
       if (t == 0) continue;
@@ -438,7 +455,7 @@ void search_span(const Parameters& parameters, const Interval& span, ExerciseVis
       const bool go_on = sparse.family != nullptr
                              ? directions_by_lines(sparse, delivery, count.tries)
                              : directions_by_rows(lattice.rows, boxes, delivery, count.tries);
-      if (!go_on) return;
+      if (!go_on && !delivery.foot_point_done()) return;
     }
   }
 }
@@ -448,12 +465,12 @@ void search_span(const Parameters& parameters, const Interval& span, ExerciseVis
 void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
                       SearchCounters* counters, bool zero_direction) {
   search_span(parameters, {-kBeyondEveryValue, kBeyondEveryValue}, visitor, counters,
-              zero_direction);
+              zero_direction, false);
 }
 
 void search_exercises_in(const Parameters& parameters, std::int64_t first_t, std::int64_t last_t,
-                         ExerciseVisitor& visitor, bool zero_direction) {
-  search_span(parameters, {first_t, last_t}, visitor, nullptr, zero_direction);
+                         ExerciseVisitor& visitor, bool zero_direction, bool without_opposites) {
+  search_span(parameters, {first_t, last_t}, visitor, nullptr, zero_direction, without_opposites);
 }
 
 FootPointRange foot_point_t_range(const Parameters& parameters) {

@@ -48,9 +48,13 @@ void search_exercises(const Parameters& parameters, ExerciseVisitor& visitor,
 // The part of that search with t from `first_t` to `last_t`: what it delivers there, in the
 // same order. Each t is searched on its own, so searches of adjoining spans, one after the
 // other, deliver what one search over all of them does; they may run side by side, each with a
-// visitor of its own.
+// visitor of its own. `without_opposites` leaves out, in a range with lower = -upper, the
+// candidates whose u leads above 0 (the first non-zero of u2, u3 is positive): (t, -u, -k) is
+// then a candidate with the same R that comes before, so none of them is the first with its R
+// (search/distinct_exercises.h), and the search does about half the work.
 void search_exercises_in(const Parameters& parameters, std::int64_t first_t, std::int64_t last_t,
-                         ExerciseVisitor& visitor, bool zero_direction = true);
+                         ExerciseVisitor& visitor, bool zero_direction = true,
+                         bool without_opposites = false);
 
 // The whole t from `first` to `last` for which the foot point A + t*w lies in the range (t = 0
 // included); empty (first > last) when there are none, when w1 = 0 or when lower > upper. Every

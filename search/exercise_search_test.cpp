@@ -12,7 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "search/distinct_exercises.h"
 #include "search/search_testing.h"
+#include "search/whole_setting.h"
 
 namespace aufgaben {
 namespace {
@@ -203,6 +205,55 @@ TEST(ExerciseSearch, AdjoiningSpansOfTDeliverTheWholeSearchInTurn) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Without opposites, the search leaves out only candidates that are not the first with their
+// R, and in a symmetric range all candidates whose u leads above 0: the first candidates are
+// the same, in the same order, on narrow settings (symmetric or not) and wider ones.
+TEST(ExerciseSearch, WithoutOppositesLosesNoFirstCandidate) {
+  std::mt19937_64 random(20261218);
+  std::vector<Parameters> settings = {make_parameters({1, 2, 3}, {-1, 5, 7}, -40, 40),
+                                      make_parameters({5, -9, 2}, {1, 20, 31}, -50, 50),
+                                      make_parameters({0, 0, 0}, {3, 1, 7}, -60, 25)};
+  for (int i = 0; i < 400; ++i) {
+    Parameters p = random_narrow_setting(random);
+    if (i % 2 == 0) p.lower = -p.upper;
+    settings.push_back(p);
+  }
+  std::size_t left_out = 0;
+  for (const Parameters& p : settings) {
+    const WholeSetting s = whole_setting(p);
+    const FootPointRange feet = foot_point_t_range(p);
+    auto firsts = [&](bool without_opposites, std::size_t* others) {
+      std::vector<Exercise> found;
+      FunctionVisitor collect([&](const Exercise& e) {
+        if (is_first_with_its_R(s, e)) {
+          found.push_back(e);
+        } else if (others != nullptr) {
+          ++*others;
+        }
+        return true;
+      });
+      search_exercises_in(p, feet.first, feet.last, collect, false, without_opposites);
+      return found;
+    };
+    std::size_t all_others = 0, kept_others = 0;
+    const std::vector<Exercise> every = firsts(false, &all_others);
+    EXPECT_EQ(first_difference(every, firsts(true, &kept_others)), -1) << p;
+    if (p.lower == -p.upper) {
+      // None of the candidates leading above 0 is delivered.
+      FunctionVisitor leading([&](const Exercise& e) {
+        EXPECT_TRUE(e.u[2] < 0 || (e.u[2] == 0 && e.u[3] < 0)) << p << " " << e.u;
+        return !HasFailure();
+      });
+      search_exercises_in(p, feet.first, feet.last, leading, false, true);
+    } else {
+      EXPECT_EQ(kept_others, all_others) << p;
+    }
+    left_out += all_others - kept_others;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(left_out, 10000u);
 }
 
 TEST(ExerciseSearch, RangesAwayFromZero) {

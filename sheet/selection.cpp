@@ -142,7 +142,8 @@ void search_side_by_side(const SheetPool& pool, std::size_t parts, const Gather&
       if (belongs(e)) gather(gathered, e);
       return true;
     });
-    search_exercises_in(pool.parameters, first, last, visitor, false);
+    // Only the first candidate with each R belongs: the opposites are not looked at.
+    search_exercises_in(pool.parameters, first, last, visitor, false, !pool.all_candidates);
     done(part, std::move(gathered));
   });
 }
