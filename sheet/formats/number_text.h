@@ -13,7 +13,8 @@ std::string decimal(Int128 value);
 void append_decimal(Int128 value, std::string& out);
 
 // The decimal digits of `value` at `at`, at most 20; returns their end. And those of a
-// magnitude 0 <= value < 2^127, at most 39.
+// magnitude 0 <= value < 2^127, at most 39. Either may write up to three bytes from `at` where
+// the digits are fewer, which later text overwrites.
 char* write_digits(char* at, std::uint64_t value);
 char* write_magnitude(char* at, Int128 value);
 
