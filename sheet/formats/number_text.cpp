@@ -193,12 +193,14 @@ char* write_places(double value, char* out) {
   if (std::isfinite(value) && std::abs(value) * static_cast<double>(kScale) < 0x1p52) {
     const double p = value * static_cast<double>(kScale);
     // The floor, through the truncation to a whole number, which is exact below 2^52.
+    // The comparisons are added rather than branched on: whether a coordinate lies above the
+    // half is as good as random.
     double f = static_cast<double>(static_cast<std::int64_t>(p));
-    if (f > p) f -= 1;
+    f -= static_cast<double>(f > p);
     const double above_half = (p - f) - 0.5;
     auto n = static_cast<std::int64_t>(f);
     if (std::abs(above_half) > std::abs(p) * 0x1p-52) {
-      if (above_half > 0) ++n;
+      n += above_half > 0;
     } else {
       const double e = std::fma(value, static_cast<double>(kScale), -p);
       if (above_half > -e || (above_half == -e && n % 2 != 0)) ++n;

@@ -177,23 +177,39 @@ const std::array<Direction, 16>& label_directions() {
 }
 
 // How far each of the sixteen directions keeps from the lines through a point: the least angle
-// to any of them.
+// to any of them, acos(c) of a cosine c in [-1, 1]. The cosines are kept, not the angles: the
+// angles are only compared, and acos decreases, so that the larger of two cosines is the
+// smaller angle. Where the cosines differ by more than kNearCosines, the exact angles differ by
+// at least as much (the slope of acos is at least 1 in magnitude), far more than the rounding
+// of acos (an ulp, below 5e-16 for angles up to pi): the rounded angles compare as the cosines
+// do, without computing them. Only nearer cosines need their angles, so that ties come out as
+// the rounded angles have them.
 using Clearances = std::array<double, 16>;
+constexpr double kNearCosines = 1e-9;
 
-// The angle of each direction to the line (or ray) `towards`.
-Clearances clearances_from(Point2 towards) {
-  const Point2 u = unit(towards);
-  Clearances angles;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const Direction& d = label_directions()[i];
-    angles[i] = std::acos(std::clamp(dot({d.c, d.s}, u), -1.0, 1.0));
-  }
-  return angles;
+// Whether acos(a), rounded, is smaller than acos(b).
+bool smaller_angle(double a, double b) {
+  if (a - b > kNearCosines) return true;
+  if (b - a > kNearCosines) return false;
+  return std::acos(a) < std::acos(b);
 }
 
-// The least of each direction's clearances.
+// The cosine of the angle of each direction to the line (or ray) `towards`.
+Clearances clearances_from(Point2 towards) {
+  const Point2 u = unit(towards);
+  Clearances cosines;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const Direction& d = label_directions()[i];
+    cosines[i] = std::clamp(dot({d.c, d.s}, u), -1.0, 1.0);
+  }
+  return cosines;
+}
+
+// The least of each direction's clearances; the first where they are as far.
 Clearances least(Clearances a, const Clearances& b) {
-  for (std::size_t i = 0; i < 16; ++i) a[i] = std::min(a[i], b[i]);
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (smaller_angle(b[i], a[i])) a[i] = b[i];
+  }
   return a;
 }
 
@@ -213,13 +229,14 @@ Label place_point_label(std::string text, Point2 at, const Clearances& clearance
                         Obstacles& obstacles, const SketchStyle& style) {
   struct Candidate {
     const Direction* direction;
-    double clearance;
+    double clearance;  // the cosine of its least angle
   };
   std::array<Candidate, 16> candidates;
   for (std::size_t i = 0; i < 16; ++i) candidates[i] = {&label_directions()[i], clearances[i]};
   // Farthest from the lines first; equally far, in the order of the angles.
   for (std::size_t i = 1; i < candidates.size(); ++i) {
-    for (std::size_t j = i; j > 0 && candidates[j].clearance > candidates[j - 1].clearance; --j) {
+    for (std::size_t j = i;
+         j > 0 && smaller_angle(candidates[j - 1].clearance, candidates[j].clearance); --j) {
       std::swap(candidates[j], candidates[j - 1]);
     }
   }
