@@ -190,7 +190,7 @@ constexpr double kNearCosines = 1e-9;
 // Whether acos(a), rounded, is smaller than acos(b).
 bool smaller_angle(double a, double b) {
   if (a - b > kNearCosines) return true;
-  if (b - a > kNearCosines) return false;
+  if (b - a > kNearCosines || a == b) return false;
   return std::acos(a) < std::acos(b);
 }
 
@@ -230,20 +230,45 @@ Label place_point_label(std::string text, Point2 at, const Clearances& clearance
   struct Candidate {
     const Direction* direction;
     double clearance;  // the cosine of its least angle
+    double angle;      // that angle, once a near cosine asked for it; -1 before
   };
   std::array<Candidate, 16> candidates;
-  for (std::size_t i = 0; i < 16; ++i) candidates[i] = {&label_directions()[i], clearances[i]};
-  // Farthest from the lines first; equally far, in the order of the angles.
-  for (std::size_t i = 1; i < candidates.size(); ++i) {
-    for (std::size_t j = i;
-         j > 0 && smaller_angle(candidates[j - 1].clearance, candidates[j].clearance); --j) {
-      std::swap(candidates[j], candidates[j - 1]);
-    }
+  for (std::size_t i = 0; i < 16; ++i) {
+    candidates[i] = {&label_directions()[i], clearances[i], -1};
   }
+  // smaller_angle, with each candidate's angle computed once: directions on either side of a
+  // line have cosines that are near, and the sort compares them again and again.
+  auto angle_of = [](Candidate& c) {
+    if (c.angle < 0) c.angle = std::acos(c.clearance);
+    return c.angle;
+  };
+  auto smaller = [&](Candidate& a, Candidate& b) {
+    if (a.clearance - b.clearance > kNearCosines) return true;
+    if (b.clearance - a.clearance > kNearCosines || a.clearance == b.clearance) return false;
+    return angle_of(a) < angle_of(b);
+  };
+  // Farthest from the lines first; equally far, in the order of the angles: the stable order
+  // by falling clearance, found only as far as the tries need it (mostly the first or the
+  // first few), each next one the farthest not yet taken, the first of equals.
+  std::array<std::size_t, 16> order;
+  std::size_t ordered = 0;
+  std::uint32_t taken = 0;
+  auto nth = [&](std::size_t n) -> const Candidate& {
+    for (; ordered <= n; ++ordered) {
+      std::size_t best = 16;
+      for (std::size_t i = 0; i < 16; ++i) {
+        if (taken & (1u << i)) continue;
+        if (best == 16 || smaller(candidates[best], candidates[i])) best = i;
+      }
+      taken |= 1u << best;
+      order[ordered] = best;
+    }
+    return candidates[order[n]];
+  };
   const double distances[] = {style.point_radius + 2, style.point_radius + 6,
                               style.point_radius + 12, style.point_radius + 20};
   return obstacles.take_first_free(4 * 16, [&](int i) {
-    const Candidate& c = candidates[static_cast<std::size_t>(i % 16)];
+    const Candidate& c = nth(static_cast<std::size_t>(i % 16));
     const Point2 anchor = at + distances[i / 16] * Point2{c.direction->c, c.direction->s};
     return label_at(text, anchor, c.direction->c, c.direction->s, style);
   });
