@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace aufgaben {
@@ -30,6 +33,79 @@ TEST(SideBySide, HandsTheFirstExceptionToTheCaller) {
                std::runtime_error);
   EXPECT_GE(ran.load(), 8);
   EXPECT_LE(ran.load(), 100);
+}
+
+// Parts made here and by helpers reach the taker in their order, each once, however slow the
+// one or the other is; a stop ends the run without a later part.
+TEST(SideBySide, MakesInTurn) {
+  for (const std::size_t parts : {0, 1, 2, 3, 50}) {
+    for (const int slow : {0, 1, 2}) {
+      std::string out;
+      auto pause = [&](bool here) {
+        if ((slow == 1 && here) || (slow == 2 && !here)) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      };
+      make_in_turn(
+          parts,
+          [&](std::size_t part) {
+            pause(true);
+            out += std::to_string(part);
+            out += ',';
+            return true;
+          },
+          [&](unsigned, std::size_t part, std::string& text) {
+            pause(false);
+            EXPECT_TRUE(text.empty());
+            text = std::to_string(part);
+            text += ',';
+          },
+          [&](const std::string& text) {
+            out += text;
+            return true;
+          });
+      std::string expected;
+      for (std::size_t part = 0; part < parts; ++part) {
+        expected += std::to_string(part);
+        expected += ',';
+      }
+      EXPECT_EQ(out, expected) << parts << " " << slow;
+    }
+  }
+}
+
+TEST(SideBySide, AStopOrAnExceptionEndsTheParts) {
+  std::string out;
+  auto there = [](unsigned, std::size_t part, std::string& text) {
+    text = std::to_string(part);
+    text += ',';
+  };
+  make_in_turn(
+      100,
+      [&](std::size_t part) {
+        out += std::to_string(part);
+        out += ',';
+        return out.size() < 20;
+      },
+      there,
+      [&](const std::string& text) {
+        out += text;
+        return out.size() < 20;
+      });
+  EXPECT_GE(out.size(), 20u);
+  EXPECT_LE(out.size(), 23u);
+  EXPECT_TRUE(std::string("0,1,2,3,4,5,6,7,8,9,10,").starts_with(out)) << out;
+  // A helper's part that throws: this thread is slow, so that the helper surely has one.
+  if (side_by_side_threads() == 1) return;  // no helper to throw
+  EXPECT_THROW(make_in_turn(
+                   20,
+                   [](std::size_t) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     return true;
+                   },
+                   [](unsigned, std::size_t, std::string&) { throw std::runtime_error("Teil"); },
+                   [](const std::string&) { return true; }),
+               std::runtime_error);
 }
 
 }  // namespace
