@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -59,23 +60,6 @@ void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn
   if (first_failure) std::rethrow_exception(first_failure);
 }
 
-namespace {
-
-#ifndef __EMSCRIPTEN__
-// One helper of make_in_turn: its two texts, each full (made, not yet taken) or empty.
-struct Helper {
-  std::mutex lock;
-  std::condition_variable changed;
-  std::string texts[2];
-  bool full[2] = {false, false};
-  std::exception_ptr failure;  // of the part it was making
-  bool failed = false;
-  std::thread thread;
-};
-#endif
-
-}  // namespace
-
 void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
                   const std::function<bool(const std::string&)>& take) {
@@ -87,81 +71,103 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
     return;
   }
 #ifndef __EMSCRIPTEN__
-  std::atomic<bool> stop{false};
-  std::vector<std::unique_ptr<Helper>> helpers;
-  for (unsigned h = 0; h + 1 < threads; ++h) helpers.push_back(std::make_unique<Helper>());
-  // Part p of helper h is p = h + 1 + i * threads; its text is texts[i % 2].
-  auto make = [&](unsigned h) {
-    Helper& helper = *helpers[h];
-    for (std::size_t part = h + 1, i = 0; part < parts; part += threads, ++i) {
-      const std::size_t slot = i % 2;
-      {
-        std::unique_lock<std::mutex> hold(helper.lock);
-        helper.changed.wait(hold, [&] { return !helper.full[slot] || stop; });
-      }
-      if (stop) return;
-      try {
-        helper.texts[slot].clear();
-        there(h, part, helper.texts[slot]);
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(helper.lock);
-        helper.failure = std::current_exception();
-        helper.failed = true;
-        helper.full[slot] = true;
-        helper.changed.notify_all();
-        return;
-      }
-      const std::lock_guard<std::mutex> hold(helper.lock);
-      helper.full[slot] = true;
-      helper.changed.notify_all();
+  // Every thread claims the next part as it comes free. The texts wait in `made` until this
+  // thread takes them in their turn; no part is claimed for a text while kAhead texts per
+  // thread wait.
+  constexpr std::size_t kAhead = 2;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::map<std::size_t, std::string> made;
+  std::vector<std::string> spare;  // taken texts, for their room
+  std::size_t claimed = 0;
+  bool stop = false;
+  std::exception_ptr failure;
+  const std::size_t most_waiting = kAhead * threads;
+  // Claims a part and makes its text as `maker`, the lock held before and after.
+  auto make_one = [&](unsigned maker, std::unique_lock<std::mutex>& hold) {
+    const std::size_t part = claimed++;
+    std::string text;
+    if (!spare.empty()) {
+      text = std::move(spare.back());
+      spare.pop_back();
+    }
+    hold.unlock();
+    text.clear();
+    std::exception_ptr failed;
+    try {
+      there(maker, part, text);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    hold.lock();
+    if (failed) {
+      if (!failure) failure = failed;
+      stop = true;
+    } else {
+      made.emplace(part, std::move(text));
+    }
+    changed.notify_all();
+  };
+  auto help = [&](unsigned h) {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      changed.wait(hold, [&] { return made.size() < most_waiting || stop; });
+      if (stop || claimed >= parts) return;
+      make_one(h, hold);
     }
   };
+  std::vector<std::thread> helpers;
   // Ends the helpers however this thread leaves: told to stop, woken and joined.
   struct Ending {
-    std::atomic<bool>& stop;
-    std::vector<std::unique_ptr<Helper>>& helpers;
+    std::mutex& lock;
+    std::condition_variable& changed;
+    bool& stop;
+    std::vector<std::thread>& helpers;
     ~Ending() {
-      stop = true;
-      for (const std::unique_ptr<Helper>& helper : helpers) {
-        {
-          const std::lock_guard<std::mutex> hold(helper->lock);
-          helper->changed.notify_all();
-        }
-        if (helper->thread.joinable()) helper->thread.join();
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        stop = true;
       }
+      changed.notify_all();
+      for (std::thread& helper : helpers) helper.join();
     }
-  } ending{stop, helpers};
-  for (unsigned h = 0; h < helpers.size(); ++h) {
+  } ending{lock, changed, stop, helpers};
+  for (unsigned h = 0; h + 1 < threads; ++h) {
     try {
-      helpers[h]->thread = std::thread(make, h);
+      helpers.emplace_back(help, h);
     } catch (const std::system_error&) {
-      // No thread to be had: this one makes every part of that helper itself below.
+      break;  // no thread to be had: the parts go to those there are, this one among them
     }
   }
-  for (std::size_t part = 0; part < parts; ++part) {
-    const std::size_t h = part % threads;
-    if (h == 0) {
-      if (!here(part)) return;
-      continue;
+  const unsigned own = threads - 1;  // this thread's maker of texts
+  std::unique_lock<std::mutex> hold(lock);
+  for (std::size_t next = 0; next < parts;) {
+    if (failure) std::rethrow_exception(failure);
+    if (const auto found = made.find(next); found != made.end()) {
+      // Its text, made by a helper or here, in its turn.
+      std::string text = std::move(found->second);
+      made.erase(found);
+      changed.notify_all();
+      hold.unlock();
+      const bool go_on = take(text);
+      hold.lock();
+      spare.push_back(std::move(text));
+      if (!go_on) return;
+      ++next;
+    } else if (claimed == next) {
+      // Nobody's yet: made here, straight into the output.
+      ++claimed;
+      hold.unlock();
+      const bool go_on = here(next);
+      hold.lock();
+      if (!go_on) return;
+      ++next;
+    } else if (claimed < parts && made.size() < most_waiting) {
+      // A helper is making it: rather than wait, a later part is made here as a text.
+      make_one(own, hold);
+    } else {
+      changed.wait(hold, [&] { return made.count(next) > 0 || failure; });
     }
-    Helper& helper = *helpers[h - 1];
-    if (!helper.thread.joinable()) {
-      if (!here(part)) return;
-      continue;
-    }
-    const std::size_t slot = (part / threads) % 2;
-    {
-      std::unique_lock<std::mutex> hold(helper.lock);
-      helper.changed.wait(hold, [&] { return helper.full[slot]; });
-      if (helper.failed) std::rethrow_exception(helper.failure);
-    }
-    const bool go_on = take(helper.texts[slot]);
-    {
-      const std::lock_guard<std::mutex> hold(helper.lock);
-      helper.full[slot] = false;
-      helper.changed.notify_all();
-    }
-    if (!go_on) return;
   }
 #endif
 }

@@ -21,13 +21,15 @@ void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn
 unsigned side_by_side_threads();
 
 // Parts made side by side and taken in order, such as the pieces of a sheet, which must reach
-// the output in order. With T = side_by_side_threads(), part p is made on this thread by
-// here(p) where p % T == 0; the others by there(h, p, text) on helper thread h = p % T - 1 into
-// a text of that helper's own (empty when handed over), which take(text) then takes on this
-// thread in p's turn. So each helper makes its parts in order, each text is taken in the order
-// of the parts, and a helper is at most two parts ahead of its taker, holding two texts. here
-// and take return false to stop: nothing more is then taken. An exception of a part stops the
-// helpers and is thrown here once they have ended.
+// the output in order. Each thread claims the next part as it comes free, so that a thread
+// slowed by the output leaves more parts to the others. A part is made by here(p) on this
+// thread where every part before it is taken, else by there(m, p, text) into a text (empty
+// when handed over), which take(text) then takes on this thread in p's turn: on helper thread
+// m, from 0 to side_by_side_threads() - 2, or on this thread as m = side_by_side_threads() - 1
+// while it would otherwise wait. So each maker m is used by one thread alone. At most two
+// finished texts per thread wait. here and take return false to stop: nothing more is then
+// made here or taken. An exception of a part stops the helpers and is thrown here once they
+// have ended.
 void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
                   const std::function<bool(const std::string&)>& take);

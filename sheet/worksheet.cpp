@@ -192,7 +192,8 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
                             writer->writes_entries_alone() && side_by_side_threads() > 1;
   std::vector<std::unique_ptr<HelperWriter>> helpers;
   if (side_by_side) {
-    for (unsigned h = 0; h + 1 < side_by_side_threads(); ++h) {
+    // One for each helper thread and one for this thread's parts that wait for their turn.
+    for (unsigned h = 0; h < side_by_side_threads(); ++h) {
       helpers.push_back(std::make_unique<HelperWriter>(options.format, header, options.parameters));
     }
   }
