@@ -70,7 +70,11 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
     }
     return;
   }
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  // One thread: every part was made here above.
+  static_cast<void>(there);
+  static_cast<void>(take);
+#else
   // Every thread claims the next part as it comes free. The texts wait in `made` until this
   // thread takes them in their turn; no part is claimed for a text while kAhead texts per
   // thread wait.
