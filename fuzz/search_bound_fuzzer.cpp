@@ -1,7 +1,7 @@
 // Fuzzes the search where scanning would be hopeless: w with large, mostly coprime components,
 // ranges on one side of 0 or of any width, and A placed so that F sits near a corner of the
 // range. Every exercise delivered must be exact and in order, and the search must keep its
-// bound on tries; CI runs it with a timeout of one second per input.
+// bound on tries; CI runs it with a timeout of three seconds per input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
