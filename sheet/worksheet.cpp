@@ -126,7 +126,6 @@ class EntryWriter {
   EntryWriter(SheetWriter& writer, const Parameters& line)
       : writer_(writer), line_(line), setting_(whole_setting(line)) {}
 
-  SheetWriter& writer() { return writer_; }
   void write(void (SheetWriter::*write)(const SheetEntry&), std::uint64_t number, int group,
              const Parameters& line, const Exercise& e) {
     if (!(line == line_)) {

@@ -187,11 +187,17 @@ const std::array<Direction, 16>& label_directions() {
 using Clearances = std::array<double, 16>;
 constexpr double kNearCosines = 1e-9;
 
-// Whether acos(a), rounded, is smaller than acos(b).
-bool smaller_angle(double a, double b) {
+// Whether acos(a), rounded, is smaller than acos(b); angle_a() and angle_b() give those angles
+// where the cosines are near.
+template <typename AngleA, typename AngleB>
+bool smaller_angle(double a, double b, const AngleA& angle_a, const AngleB& angle_b) {
   if (a - b > kNearCosines) return true;
   if (b - a > kNearCosines || a == b) return false;
-  return std::acos(a) < std::acos(b);
+  return angle_a() < angle_b();
+}
+bool smaller_angle(double a, double b) {
+  return smaller_angle(
+      a, b, [a] { return std::acos(a); }, [b] { return std::acos(b); });
 }
 
 // The cosine of the angle of each direction to the line (or ray) `towards`.
@@ -243,9 +249,8 @@ Label place_point_label(std::string text, Point2 at, const Clearances& clearance
     return c.angle;
   };
   auto smaller = [&](Candidate& a, Candidate& b) {
-    if (a.clearance - b.clearance > kNearCosines) return true;
-    if (b.clearance - a.clearance > kNearCosines || a.clearance == b.clearance) return false;
-    return angle_of(a) < angle_of(b);
+    return smaller_angle(
+        a.clearance, b.clearance, [&] { return angle_of(a); }, [&] { return angle_of(b); });
   };
   // Farthest from the lines first; equally far, in the order of the angles: the stable order
   // by falling clearance, found only as far as the tries need it (mostly the first or the
