@@ -13,6 +13,9 @@
 #ifndef __EMSCRIPTEN__
 #include <thread>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace aufgaben {
 
@@ -20,7 +23,16 @@ unsigned side_by_side_threads() {
 #ifdef __EMSCRIPTEN__
   return 1;
 #else
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+  // The cores this process may run on, which a container or taskset may make fewer than the
+  // machine's: more threads than those would only take turns on them.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  }
+#endif
+  return std::clamp(cores, 1u, kMostThreads);
 #endif
 }
 
@@ -80,10 +92,15 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
   // thread wait.
   constexpr std::size_t kAhead = 2;
   std::mutex lock;
-  std::condition_variable changed;
+  // Each side is woken only when it may go on: a helper when there is room for a text again,
+  // this thread when the part it waits for has come. Woken for every change, threads on a
+  // machine of few cores spent more time trading it than making texts.
+  std::condition_variable room;
+  std::condition_variable arrived;
   std::map<std::size_t, std::string> made;
   std::vector<std::string> spare;  // taken texts, for their room
   std::size_t claimed = 0;
+  std::size_t wanted = 0;  // the part this thread takes next, read by the helpers
   bool stop = false;
   std::exception_ptr failure;
   const std::size_t most_waiting = kAhead * threads;
@@ -107,15 +124,17 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
     if (failed) {
       if (!failure) failure = failed;
       stop = true;
+      room.notify_all();
+      arrived.notify_all();
     } else {
       made.emplace(part, std::move(text));
+      if (part == wanted) arrived.notify_one();
     }
-    changed.notify_all();
   };
   auto help = [&](unsigned h) {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-      changed.wait(hold, [&] { return made.size() < most_waiting || stop; });
+      room.wait(hold, [&] { return made.size() < most_waiting || stop; });
       if (stop || claimed >= parts) return;
       make_one(h, hold);
     }
@@ -124,7 +143,7 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
   // Ends the helpers however this thread leaves: told to stop, woken and joined.
   struct Ending {
     std::mutex& lock;
-    std::condition_variable& changed;
+    std::condition_variable& room;
     bool& stop;
     std::vector<std::thread>& helpers;
     ~Ending() {
@@ -132,10 +151,10 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
         const std::lock_guard<std::mutex> hold(lock);
         stop = true;
       }
-      changed.notify_all();
+      room.notify_all();
       for (std::thread& helper : helpers) helper.join();
     }
-  } ending{lock, changed, stop, helpers};
+  } ending{lock, room, stop, helpers};
   for (unsigned h = 0; h + 1 < threads; ++h) {
     try {
       helpers.emplace_back(help, h);
@@ -145,32 +164,32 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
   }
   const unsigned own = threads - 1;  // this thread's maker of texts
   std::unique_lock<std::mutex> hold(lock);
-  for (std::size_t next = 0; next < parts;) {
+  while (wanted < parts) {
     if (failure) std::rethrow_exception(failure);
-    if (const auto found = made.find(next); found != made.end()) {
+    if (const auto found = made.find(wanted); found != made.end()) {
       // Its text, made by a helper or here, in its turn.
       std::string text = std::move(found->second);
       made.erase(found);
-      changed.notify_all();
+      room.notify_one();
       hold.unlock();
       const bool go_on = take(text);
       hold.lock();
       spare.push_back(std::move(text));
       if (!go_on) return;
-      ++next;
-    } else if (claimed == next) {
+      ++wanted;
+    } else if (claimed == wanted) {
       // Nobody's yet: made here, straight into the output.
       ++claimed;
       hold.unlock();
-      const bool go_on = here(next);
+      const bool go_on = here(wanted);
       hold.lock();
       if (!go_on) return;
-      ++next;
+      ++wanted;
     } else if (claimed < parts && made.size() < most_waiting) {
       // A helper is making it: rather than wait, a later part is made here as a text.
       make_one(own, hold);
     } else {
-      changed.wait(hold, [&] { return made.count(next) > 0 || failure; });
+      arrived.wait(hold, [&] { return made.count(wanted) > 0 || failure; });
     }
   }
 #endif

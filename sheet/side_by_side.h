@@ -16,8 +16,8 @@ namespace aufgaben {
 inline constexpr unsigned kMostThreads = 8;
 void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn);
 
-// How many threads for_each_part and make_in_turn use: one per core, at most kMostThreads; 1
-// where the platform has none.
+// How many threads for_each_part and make_in_turn use: one per core this process may run on,
+// at most kMostThreads; 1 where the platform has none.
 unsigned side_by_side_threads();
 
 // Parts made side by side and taken in order, such as the pieces of a sheet, which must reach
