@@ -166,7 +166,17 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 
 // are drawn a few steps ahead, in the same order, so that each is fetched from memory while the
 // steps before it are made: a pool of millions is larger than the caches.
 template <typename T>
-bool keep_shuffled(std::vector<T>& all, std::uint64_t size, std::mt19937_64& engine) {
+void keep_first(std::vector<T>& all, std::size_t n) {
+  all.resize(n);
+  all.shrink_to_fit();
+}
+template <typename T>
+void keep_first(BlockList<T>& all, std::size_t n) {
+  all.truncate(n);
+}
+
+template <typename List>
+bool keep_shuffled(List& all, std::uint64_t size, std::mt19937_64& engine) {
   const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
   if (take > kMostExercises) return false;
   constexpr std::size_t kAhead = 16;
@@ -181,8 +191,7 @@ bool keep_shuffled(std::vector<T>& all, std::uint64_t size, std::mt19937_64& eng
     if (i + kAhead < take) draw(i + kAhead);
     std::swap(all[i], all[j]);
   }
-  all.resize(take);
-  all.shrink_to_fit();
+  keep_first(all, take);
   return true;
 }
 
@@ -640,25 +649,14 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
 
 void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
                                     std::size_t parts) {
-  std::vector<std::vector<ListedPoint>> lists(parts);
-  search_side_by_side<std::vector<ListedPoint>>(
+  std::vector<BlockList<ListedPoint>> lists(parts);
+  search_side_by_side<BlockList<ListedPoint>>(
       pool_, parts,
-      [](std::vector<ListedPoint>& list, const Exercise& e) {
+      [](BlockList<ListedPoint>& list, const Exercise& e) {
         list.push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
       },
-      [&](std::size_t part, std::vector<ListedPoint>&& list) { lists[part] = std::move(list); });
-  std::vector<ListedPoint> pool;
-  if (parts == 1) {
-    pool = std::move(lists[0]);
-  } else {
-    std::size_t total = 0;
-    for (const std::vector<ListedPoint>& list : lists) total += list.size();
-    pool.reserve(total);
-    for (std::vector<ListedPoint>& list : lists) {
-      pool.insert(pool.end(), list.begin(), list.end());
-      std::vector<ListedPoint>().swap(list);
-    }
-  }
+      [&](std::size_t part, BlockList<ListedPoint>&& list) { lists[part] = std::move(list); });
+  BlockList<ListedPoint> pool = BlockList<ListedPoint>::join(lists);
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();

@@ -21,6 +21,7 @@
 #include "search/exercise_sampler.h"
 #include "search/exercise_search.h"
 #include "search/whole_setting.h"
+#include "sheet/block_list.h"
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
@@ -197,7 +198,7 @@ class SheetSelection {
   std::int64_t direction_reach_ = 0;
   PoolSize available_;
   std::vector<DrawnPoint> drawn_points_;
-  std::vector<ListedPoint> listed_;  // a listed pool, shuffled
+  BlockList<ListedPoint> listed_;  // a listed pool, shuffled
   std::vector<Line> lines_;
   std::vector<DrawnCandidate> candidates_;  // drawn from all candidates: a point R may repeat
 };
