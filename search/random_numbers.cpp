@@ -6,11 +6,13 @@ namespace aufgaben {
 
 std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n) {
   assert(n >= 1);
-  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
-  std::uint64_t x;
-  do {
-    x = engine();
-  } while (x >= limit);
+  // The largest multiple of n is above UINT64_MAX - n: a draw at or below that is kept without
+  // the division that finds the multiple. The draws are the same as with it.
+  std::uint64_t x = engine();
+  if (x > UINT64_MAX - n) {
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+    while (x >= limit) x = engine();
+  }
   return x % n;
 }
 

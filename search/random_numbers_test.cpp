@@ -20,6 +20,27 @@ TEST(UniformBelow, StaysBelowAndCoversTheRange) {
   EXPECT_LT(uniform_below(engine, UINT64_MAX), UINT64_MAX);
 }
 
+// The same draws as rejection written out in full, where rejection is rare and where it takes
+// half the draws (n just above 2^63).
+TEST(UniformBelow, DrawsAsPlainRejection) {
+  auto plain = [](std::mt19937_64& engine, std::uint64_t n) {
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+    std::uint64_t x;
+    do {
+      x = engine();
+    } while (x >= limit);
+    return x % n;
+  };
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  for (const std::uint64_t n :
+       {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{7}, (std::uint64_t{1} << 32) + 3,
+        half - 1, half, half + 1, half + (half >> 1), UINT64_MAX - 1, UINT64_MAX}) {
+    std::mt19937_64 engine(n), twin(n);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(uniform_below(engine, n), plain(twin, n)) << n;
+    EXPECT_EQ(engine(), twin()) << n;  // as many raw draws taken
+  }
+}
+
 // Beyond 64 bits: below 3 * 2^100 the top third is as likely as the rest.
 TEST(UniformBelow, WideBounds) {
   std::mt19937_64 engine(2);
