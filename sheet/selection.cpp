@@ -1,8 +1,11 @@
 #include "sheet/selection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <unordered_set>
 
@@ -161,10 +164,6 @@ std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 
                       : 0);
 }
 
-// Keeps the first `size` places of a Fisher-Yates shuffle of `all`: a uniform draw in random
-// order. False, and nothing kept, where that is more than a sheet holds. The places to swap with
-// are drawn a few steps ahead, in the same order, so that each is fetched from memory while the
-// steps before it are made: a pool of millions is larger than the caches.
 template <typename T>
 void keep_first(std::vector<T>& all, std::size_t n) {
   all.resize(n);
@@ -175,27 +174,84 @@ void keep_first(BlockList<T>& all, std::size_t n) {
   all.truncate(n);
 }
 
+// The first `take` steps of a Fisher-Yates shuffle from the front, made as far as asked: step i
+// swaps place i with a place drawn uniformly from i to the end, so place i is final once step i
+// is made. The places to swap with are drawn a few steps ahead, in the same order, so that each
+// is fetched from memory while the steps before it are made: a pool of millions is larger than
+// the caches. The draws are the same however the steps are divided.
+class ShuffleSteps {
+ public:
+  explicit ShuffleSteps(std::size_t take) : take_(take) {}
+
+  template <typename List>
+  void make(List& all, std::size_t until, std::mt19937_64& engine) {
+    assert(until <= take_ && take_ <= all.size());
+    auto draw = [&](std::size_t i) {
+      ahead_[i % kAhead] = i + uniform_below(engine, all.size() - i);
+      __builtin_prefetch(&all[ahead_[i % kAhead]]);
+    };
+    if (made_ == 0 && until > 0) {
+      for (std::size_t i = 0; i < std::min(take_, kAhead); ++i) draw(i);
+    }
+    for (std::size_t& i = made_; i < until; ++i) {
+      const std::size_t j = ahead_[i % kAhead];
+      if (i + kAhead < take_) draw(i + kAhead);
+      std::swap(all[i], all[j]);
+    }
+  }
+  std::size_t made() const { return made_; }
+
+ private:
+  static constexpr std::size_t kAhead = 16;
+  std::size_t take_;
+  std::size_t made_ = 0;
+  std::array<std::size_t, kAhead> ahead_{};
+};
+
+// Keeps the first `size` places of a shuffle of `all`: a uniform draw in random order. False,
+// and nothing kept, where that is more than a sheet holds.
 template <typename List>
 bool keep_shuffled(List& all, std::uint64_t size, std::mt19937_64& engine) {
   const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(size, all.size()));
   if (take > kMostExercises) return false;
-  constexpr std::size_t kAhead = 16;
-  std::array<std::size_t, kAhead> ahead{};
-  auto draw = [&](std::size_t i) {
-    ahead[i % kAhead] = i + uniform_below(engine, all.size() - i);
-    __builtin_prefetch(&all[ahead[i % kAhead]]);
-  };
-  for (std::size_t i = 0; i < std::min(take, kAhead); ++i) draw(i);
-  for (std::size_t i = 0; i < take; ++i) {
-    const std::size_t j = ahead[i % kAhead];
-    if (i + kAhead < take) draw(i + kAhead);
-    std::swap(all[i], all[j]);
-  }
+  ShuffleSteps steps(take);
+  steps.make(all, take, engine);
   keep_first(all, take);
   return true;
 }
 
 }  // namespace
+
+// The shuffle of a listed pool that goes on the sheet whole, made as its places are asked for
+// (ShuffleSteps), so that the first parts of the sheet are written while the later places are
+// still to be shuffled. `made` is published after the steps it counts: below it, places are
+// read without the lock, as no step touches them again; the steps themselves are made under
+// the lock, by whichever thread asks first for a place beyond.
+struct SheetSelection::ListShuffle {
+  ListShuffle(std::size_t take, std::mt19937_64& engine) : steps(take), engine(engine) {}
+  // Steps are made at least this many at a time: the lock is taken once a part of a sheet.
+  static constexpr std::size_t kAtOnce = 4096;
+  ShuffleSteps steps;
+  std::mt19937_64 engine;
+  std::mutex lock;
+  std::atomic<std::size_t> made{0};
+};
+
+SheetSelection::SheetSelection(SheetSelection&&) noexcept = default;
+SheetSelection& SheetSelection::operator=(SheetSelection&&) noexcept = default;
+SheetSelection::~SheetSelection() = default;
+
+void SheetSelection::shuffle_through(std::size_t index) const {
+  if (!shuffle_ || index < shuffle_->made.load(std::memory_order_acquire)) return;
+  ListShuffle& shuffle = *shuffle_;
+  const std::lock_guard<std::mutex> hold(shuffle.lock);
+  const std::size_t made = shuffle.steps.made();
+  if (index < made) return;  // made by another thread meanwhile
+  const std::size_t until =
+      std::min(listed_.size(), std::max(index + 1, made + ListShuffle::kAtOnce));
+  shuffle.steps.make(listed_, until, shuffle.engine);
+  shuffle.made.store(until, std::memory_order_release);
+}
 
 bool SheetPool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
   if (whole_distance && !is_square(dot(R - F, R - F))) return false;
@@ -389,6 +445,7 @@ SheetItem SheetSelection::item(std::size_t index) const {
   if (!listed_.empty()) {
     // R - F = k * u, and F is the foot of the perpendicular from R: t = (R - A) . w / (w . w),
     // exact, as R is on the plane of a whole t.
+    shuffle_through(index);
     const ListedPoint& listed = listed_[index];
     Point64 F, d;
     std::int64_t t = 0;
@@ -444,6 +501,7 @@ void SheetSelection::set_pool(const SheetPool& pool) {
 }
 
 Point32 SheetSelection::point_R(std::size_t index) const {
+  shuffle_through(index);
   return listed_.empty() ? drawn_points_[index].R : listed_[index].R;
 }
 
@@ -660,7 +718,12 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
   available_ = PoolSize{};
   available_.exact = pool.size();
   empty_ = pool.empty();
-  too_large_ = !keep_shuffled(pool, size, engine);
+  if (size >= pool.size() && pool.size() <= kMostExercises) {
+    // The whole pool goes on the sheet: shuffled as the sheet is written.
+    shuffle_ = std::make_unique<ListShuffle>(pool.size(), engine);
+  } else {
+    too_large_ = !keep_shuffled(pool, size, engine);
+  }
   if (!too_large_) listed_ = std::move(pool);
 }
 

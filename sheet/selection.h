@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -91,6 +92,9 @@ class SheetSelection {
  public:
   // `size`: how many to draw, with `seed`; without it, every exercise of the pool.
   SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size, std::uint64_t seed);
+  SheetSelection(SheetSelection&&) noexcept;
+  SheetSelection& operator=(SheetSelection&&) noexcept;
+  ~SheetSelection();
 
   // `size` exercises each with a line of its own, drawn with `seed`: A uniform in the range, w
   // uniform among the primitive whole vectors with components in -direction_bound..
@@ -129,6 +133,7 @@ class SheetSelection {
   // A drawn sheet: its exercises in the order drawn.
   bool drawn() const { return drawn_; }
   std::uint64_t size() const { return drawn_points_.size() + listed_.size() + candidates_.size(); }
+  // Safe from several threads at once, in any order of the indices.
   SheetItem item(std::size_t index) const;
 
   // A sheet of every exercise: hands them to `fn(const Exercise&)` in search order until it
@@ -179,6 +184,10 @@ class SheetSelection {
   void set_pool(const SheetPool& pool);
   // The point R of exercise `index` of a drawn sheet.
   Point32 point_R(std::size_t index) const;
+  struct ListShuffle;
+  // Makes the shuffle of the listed pool final through place `index`, where it is made as the
+  // sheet is written.
+  void shuffle_through(std::size_t index) const;
 
   SheetPool pool_;
   WholeSetting setting_;  // of the pool's line
@@ -198,7 +207,9 @@ class SheetSelection {
   std::int64_t direction_reach_ = 0;
   PoolSize available_;
   std::vector<DrawnPoint> drawn_points_;
-  BlockList<ListedPoint> listed_;  // a listed pool, shuffled
+  // A listed pool, shuffled; a whole pool on the sheet only as far as shuffle_ has come.
+  mutable BlockList<ListedPoint> listed_;
+  std::unique_ptr<ListShuffle> shuffle_;
   std::vector<Line> lines_;
   std::vector<DrawnCandidate> candidates_;  // drawn from all candidates: a point R may repeat
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,6 +101,36 @@ TEST(SheetSelection, AtLeastThePoolGivesThePool) {
   EXPECT_EQ(selection.size(), 57u);
   EXPECT_FALSE(selection.available().estimated);
   EXPECT_EQ(selection.available().exact, 57u);
+}
+
+// A whole pool on the sheet is shuffled as far as its places are read. Read in any order, from
+// threads side by side, it is the same sheet as read in order, and its first n - 1 places are
+// those of a sheet of n - 1 drawn with the same seed, shuffled before it is read.
+TEST(SheetSelection, AWholePoolIsTheSameSheetHoweverItIsRead) {
+  const Parameters p = make_parameters({1, 2, 3}, {-1, 5, 7}, -60, 60);
+  const std::vector<Point> in_order = drawn(p, 1000000000000, 9);
+  const std::size_t n = in_order.size();
+  ASSERT_GT(n, 20000u);
+  std::vector<Point> shorter = drawn(p, n - 1, 9);
+  ASSERT_EQ(shorter.size(), n - 1);
+  EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), in_order.begin()));
+
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(4));
+  const SheetSelection selection(SheetPool{p}, 1000000000000, 9);
+  std::vector<Point> read(n);
+  constexpr std::size_t kThreads = 4;
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t i = t; i < n; i += kThreads) {
+        read[order[i]] = whole_point(selection.item(order[i]).exercise.R);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(read, in_order);
 }
 
 TEST(SheetSelection, NoExerciseAtAll) {
