@@ -72,12 +72,16 @@ class FullTarget : public std::streambuf {
 TEST(BackgroundOutput, ALostWriteFailsTheStreamAndEverythingAfter) {
   for (const std::size_t room : {std::size_t{10}, 5 * BackgroundOutput::kBlock + 7}) {
     FullTarget target(room);
-    BackgroundOutput background(target);
-    std::ostream out(&background);
-    const std::string expected = write_pieces(out, room, 12 * BackgroundOutput::kBlock);
-    // The failure shows itself a block or two after the bytes it lost, and at the flush.
-    EXPECT_FALSE(out.good()) << room;
-    EXPECT_FALSE(out.flush());
+    std::string expected;
+    {
+      BackgroundOutput background(target);
+      std::ostream out(&background);
+      expected = write_pieces(out, room, 12 * BackgroundOutput::kBlock);
+      // The failure shows itself a block or two after the bytes it lost, and at the flush.
+      EXPECT_FALSE(out.good()) << room;
+      EXPECT_FALSE(out.flush());
+    }
+    // Read once the thread has ended: a stream that failed is not synced by its flush.
     EXPECT_EQ(target.taken, expected.substr(0, room));
   }
   // A short text that fails is reported by the flush alone.
