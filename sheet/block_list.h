@@ -7,19 +7,19 @@
 // times the write itself. Blocks that never move are touched once, by the thread that fills
 // them, and joining the parts only moves their blocks' handles.
 //
-// Places: every block is full except the last of each part. So the element at place i lies
-// in the block that holds place kBlock * floor(i / kBlock), as `first_block_` records for each
-// such place, or in one of the few blocks after it, one for each part that ends between; a
-// lookup costs two reads of small tables and a compare or two.
+// Places: every block is full except the last of each part. The places are looked up by
+// windows of kWindow: each window records where in memory its first place is and how far on
+// that block goes, so that a place costs one read of a small table (24 bytes a window) beside
+// the value itself. Only the places of a window past the end of a part's last block are looked
+// for among the blocks after it: of a pool listed in 64 parts, about 64 half windows.
 //
-// Memory: the values and two small tables, one entry per block and one per kBlock places; while
+// Memory: the values and two small tables, one entry per block and one per kWindow places; while
 // a part is gathered, its last block has room for kBlock values, and the join gives back what
 // that block did not fill.
 #pragma once
 
 #include <cassert>
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -29,6 +29,13 @@ template <typename T>
 class BlockList {
  public:
   static constexpr std::size_t kBlock = 4096;
+
+  BlockList() = default;
+  // The windows point into the blocks, which a move keeps and a copy would not.
+  BlockList(BlockList&&) noexcept = default;
+  BlockList& operator=(BlockList&&) noexcept = default;
+  BlockList(const BlockList&) = delete;
+  BlockList& operator=(const BlockList&) = delete;
 
   // Appends at the end: for the gathering of one part, before any join.
   void push_back(const T& value) {
@@ -85,28 +92,37 @@ class BlockList {
   }
 
  private:
+  struct Window {
+    T* first;           // the value at the window's first place
+    std::size_t end;    // where the block of that value ends
+    std::size_t block;  // which block that is
+  };
+  static constexpr std::size_t kWindow = 1024;
+
   T& at(std::size_t i) {
     assert(joined_ && i < size_);
-    std::size_t b = first_block_[i / kBlock];
+    const Window& window = windows_[i / kWindow];
+    if (i < window.end) return window.first[i % kWindow];
+    std::size_t b = window.block + 1;
     while (b + 1 < starts_.size() && starts_[b + 1] <= i) ++b;
     return blocks_[b][i - starts_[b]];
   }
 
-  // first_block_[g]: the block that holds place g * kBlock.
   void index() {
-    assert(blocks_.size() <= UINT32_MAX);
-    first_block_.clear();
+    windows_.clear();
     starts_.shrink_to_fit();
     std::size_t b = 0;
-    for (std::size_t place = 0; place < size_; place += kBlock) {
+    for (std::size_t place = 0; place < size_; place += kWindow) {
       while (b + 1 < starts_.size() && starts_[b + 1] <= place) ++b;
-      first_block_.push_back(static_cast<std::uint32_t>(b));
+      windows_.push_back(
+          {blocks_[b].data() + (place - starts_[b]), starts_[b] + blocks_[b].size(), b});
     }
+    windows_.shrink_to_fit();
   }
 
   std::vector<std::vector<T>> blocks_;
   std::vector<std::size_t> starts_;  // the place of each block's first value, once joined
-  std::vector<std::uint32_t> first_block_;
+  std::vector<Window> windows_;
   std::size_t size_ = 0;
   bool joined_ = false;
 };
