@@ -132,7 +132,7 @@ class EntryWriter {
       line_ = line;
       setting_ = whole_setting(line);
     }
-    (writer_.*write)({number, group, line, setting_, e, std::nullopt});
+    (writer_.*write)({number, group, line, setting_, e});
   }
   // Exercises first to last - 1 of `group` of a drawn sheet.
   void write_drawn(void (SheetWriter::*write)(const SheetEntry&), const SheetPlan& plan,

@@ -33,7 +33,7 @@ std::string two_exercise_sheet(SheetFormat format) {
   auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       const WholeSetting setting = whole_setting(p);
-      (writer.get()->*write)({i + 1, 0, p, setting, chosen[i], std::nullopt});
+      (writer.get()->*write)({i + 1, 0, p, setting, chosen[i]});
     }
   };
   writer->begin_exercises(0);
@@ -131,7 +131,7 @@ TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
                   if (!own_lines && !(line == lines[0])) continue;
                   const WholeSetting setting = whole_setting(line);
                   for (const auto& [R, e] : pool_of(line)) {
-                    (writer.get()->*write)({++number, group, line, setting, e, std::nullopt});
+                    (writer.get()->*write)({++number, group, line, setting, e});
                   }
                 }
               }

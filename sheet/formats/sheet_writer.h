@@ -66,6 +66,12 @@ struct SheetHeader {
 // (also as whole numbers) and its worked solution, which is worked out when a writer first asks
 // for it: the exercises of a sheet with a section of solutions mostly need only their R.
 struct SheetEntry {
+  // A constructor, not aggregate initialisation: GCC clears all of an aggregate's 400 bytes
+  // (the room for the solution) before it fills it in, once for every exercise of a sheet.
+  SheetEntry(std::uint64_t number, int group, const Parameters& line, const WholeSetting& setting,
+             const Exercise& exercise)
+      : number(number), group(group), line(line), setting(setting), exercise(exercise) {}
+
   std::uint64_t number;
   int group;
   const Parameters& line;
