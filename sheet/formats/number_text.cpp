@@ -34,34 +34,8 @@ void append_decimal(Int128 value, std::string& out) {
   out.append(at, digits + sizeof digits);
 }
 
-namespace {
-
-// The digits of each number below 1000, most of a sheet's, and their length.
-struct SmallDigits {
-  char digits[3];
-  std::uint8_t length;
-};
-constexpr std::array<SmallDigits, 1000> kSmallDigits = [] {
-  std::array<SmallDigits, 1000> all{};
-  for (int v = 0; v < 1000; ++v) {
-    SmallDigits& d = all[static_cast<std::size_t>(v)];
-    d.length = static_cast<std::uint8_t>(v >= 100 ? 3 : v >= 10 ? 2 : 1);
-    for (int i = d.length - 1, rest = v; i >= 0; --i, rest /= 10) {
-      d.digits[i] = static_cast<char>('0' + rest % 10);
-    }
-  }
-  return all;
-}();
-
-}  // namespace
-
-char* write_digits(char* at, std::uint64_t value) {
-  if (value < 1000) {
-    // Three bytes at once, of which those past the length are scratch.
-    const SmallDigits& small = kSmallDigits[value];
-    std::memcpy(at, small.digits, 3);
-    return at + small.length;
-  }
+char* number_text_internal::write_long_digits(char* at, std::uint64_t value) {
+  assert(value >= 1000);
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"

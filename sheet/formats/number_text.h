@@ -1,7 +1,9 @@
 // Whole numbers as the sheets write them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "search/whole_numbers.h"
@@ -12,10 +14,40 @@ namespace aufgaben {
 std::string decimal(Int128 value);
 void append_decimal(Int128 value, std::string& out);
 
+namespace number_text_internal {
+
+// The digits of each number below 1000, most of a sheet's, and their length.
+struct SmallDigits {
+  char digits[3];
+  std::uint8_t length;
+};
+inline constexpr std::array<SmallDigits, 1000> kSmallDigits = [] {
+  std::array<SmallDigits, 1000> all{};
+  for (int v = 0; v < 1000; ++v) {
+    SmallDigits& d = all[static_cast<std::size_t>(v)];
+    d.length = static_cast<std::uint8_t>(v >= 100 ? 3 : v >= 10 ? 2 : 1);
+    for (int i = d.length - 1, rest = v; i >= 0; --i, rest /= 10) {
+      d.digits[i] = static_cast<char>('0' + rest % 10);
+    }
+  }
+  return all;
+}();
+
+char* write_long_digits(char* at, std::uint64_t value);
+
+}  // namespace number_text_internal
+
 // The decimal digits of `value` at `at`, at most 20; returns their end. And those of a
 // magnitude 0 <= value < 2^127, at most 39. Either may write up to three bytes from `at` where
-// the digits are fewer, which later text overwrites.
-char* write_digits(char* at, std::uint64_t value);
+// the digits are fewer, which later text overwrites. Numbers below 1000, most of a sheet's
+// millions, are written where they are asked for, without a call.
+inline char* write_digits(char* at, std::uint64_t value) {
+  if (value >= 1000) return number_text_internal::write_long_digits(at, value);
+  // Three bytes at once, of which those past the length are scratch.
+  const number_text_internal::SmallDigits& small = number_text_internal::kSmallDigits[value];
+  std::memcpy(at, small.digits, 3);
+  return at + small.length;
+}
 char* write_magnitude(char* at, Int128 value);
 
 // A whole number held in a double, in decimal.
