@@ -74,7 +74,7 @@ void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn
 
 void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
-                  const std::function<bool(const std::string&)>& take) {
+                  const std::function<bool(std::size_t, const std::string&)>& take) {
   const unsigned threads = side_by_side_threads();
   if (threads == 1 || parts < 2) {
     for (std::size_t part = 0; part < parts; ++part) {
@@ -172,7 +172,7 @@ void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& her
       made.erase(found);
       room.notify_one();
       hold.unlock();
-      const bool go_on = take(text);
+      const bool go_on = take(wanted, text);
       hold.lock();
       spare.push_back(std::move(text));
       if (!go_on) return;

@@ -24,7 +24,7 @@ unsigned side_by_side_threads();
 // the output in order. Each thread claims the next part as it comes free, so that a thread
 // slowed by the output leaves more parts to the others. A part is made by here(p) on this
 // thread where every part before it is taken, else by there(m, p, text) into a text (empty
-// when handed over), which take(text) then takes on this thread in p's turn: on helper thread
+// when handed over), which take(p, text) then takes on this thread in p's turn: on helper thread
 // m, from 0 to side_by_side_threads() - 2, or on this thread as m = side_by_side_threads() - 1
 // while it would otherwise wait. So each maker m is used by one thread alone. At most two
 // finished texts per thread wait. here and take return false to stop: nothing more is then
@@ -32,6 +32,6 @@ unsigned side_by_side_threads();
 // have ended.
 void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
-                  const std::function<bool(const std::string&)>& take);
+                  const std::function<bool(std::size_t, const std::string&)>& take);
 
 }  // namespace aufgaben

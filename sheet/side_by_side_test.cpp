@@ -60,7 +60,8 @@ TEST(SideBySide, MakesInTurn) {
             text = std::to_string(part);
             text += ',';
           },
-          [&](const std::string& text) {
+          [&](std::size_t part, const std::string& text) {
+            EXPECT_EQ(text, std::to_string(part) + ",");
             out += text;
             return true;
           });
@@ -88,7 +89,7 @@ TEST(SideBySide, AStopOrAnExceptionEndsTheParts) {
         return out.size() < 20;
       },
       there,
-      [&](const std::string& text) {
+      [&](std::size_t, const std::string& text) {
         out += text;
         return out.size() < 20;
       });
@@ -104,7 +105,7 @@ TEST(SideBySide, AStopOrAnExceptionEndsTheParts) {
                      return true;
                    },
                    [](unsigned, std::size_t, std::string&) { throw std::runtime_error("Teil"); },
-                   [](const std::string&) { return true; }),
+                   [](std::size_t, const std::string&) { return true; }),
                std::runtime_error);
 }
 

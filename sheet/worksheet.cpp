@@ -204,6 +204,8 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
         auto part_end = [&](std::size_t part) {
           return std::min<std::uint64_t>(plan.per_group, (part + 1) * per_part);
         };
+        // What the helpers' parts add to the piece at the sheet's end, each part's in its place.
+        std::vector<std::string> closing(static_cast<std::size_t>(parts));
         make_in_turn(
             static_cast<std::size_t>(parts),
             [&](std::size_t part) {
@@ -217,10 +219,13 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
               helper.entries.write_drawn(write, plan, selection, group, part * per_part,
                                          part_end(part), helper.stream);
               helper.writer->hand_over();
+              helper.writer->take_closing_data(closing[part]);
             },
-            [&](const std::string& text) {
+            [&](std::size_t part, const std::string& text) {
               writer->hand_over();
               out.write(text.data(), static_cast<std::streamsize>(text.size()));
+              writer->add_closing_data(closing[part]);
+              std::string().swap(closing[part]);
               return out.good();
             });
       } else if (selection.drawn()) {

@@ -342,13 +342,26 @@ class PracticeWriter final : public SheetWriter {
   void begin_exercises(int group) override {
     if (header_.groups > 1) out_ << "<h2 class=\"group\">" << group_name(group) << "</h2>\n";
   }
-  // The page numbers its exercises and holds all their data in one piece, written at the end.
-  bool writes_entries_alone() const override { return false; }
+  // The data of the exercises, which the page writes in one piece at its end, go with their
+  // entries where they are written beside the sheet's own writer.
+  void take_closing_data(std::string& data) override {
+    data = std::move(data_);
+    data_.clear();
+  }
+  void add_closing_data(const std::string& data) override {
+    if (data.empty()) return;
+    if (!data_.empty()) data_ += ",\n";
+    data_ += data;
+  }
   // The exercise's text through the templates of its numbers (its place on the page among
-  // them), in three pieces around the sketch, which is drawn anew; the numbers the script
-  // checks against appended to the page's data.
+  // them, from 1 over all groups), in three pieces around the sketch, which is drawn anew; the
+  // numbers the script checks against appended to the page's data.
   void exercise(const SheetEntry& entry) override {
-    const std::uint64_t place = ++count_;
+    // Every group of a drawn sheet has header_.exercises: the place follows from the entry,
+    // also for a writer that writes only some of them.
+    const std::uint64_t place =
+        header_.seed ? static_cast<std::uint64_t>(entry.group) * header_.exercises + entry.number
+                     : ++count_;
     const Exercise& e = entry.exercise;
     std::array<Int128, 1 + kExerciseNumbers> head;
     head[0] = static_cast<Int128>(place);

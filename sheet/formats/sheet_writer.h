@@ -153,6 +153,12 @@ class SheetWriter {
   // so that writers of the same form and header, each begun on a stream of its own, may write
   // the entries of one sheet side by side, their bytes joined in order afterwards.
   virtual bool writes_entries_alone() const { return true; }
+  // What the entries since the last call added to the piece that the form writes at its end
+  // (the practice page's data of its exercises), moved into `data`: a writer beside the sheet's
+  // own hands it over with its entries, and the sheet's writer adds it in their turn with
+  // add_closing_data. Nothing for the forms without such a piece.
+  virtual void take_closing_data(std::string& data) { data.clear(); }
+  virtual void add_closing_data(const std::string&) {}
 
  protected:
   SheetWriter(std::ostream& out, bool has_solution_section)
