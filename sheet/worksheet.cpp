@@ -224,8 +224,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
             [&](std::size_t part, const std::string& text) {
               writer->hand_over();
               out.write(text.data(), static_cast<std::streamsize>(text.size()));
-              writer->add_closing_data(closing[part]);
-              std::string().swap(closing[part]);
+              writer->add_closing_data(std::move(closing[part]));
               return out.good();
             });
       } else if (selection.drawn()) {

@@ -348,10 +348,13 @@ class PracticeWriter final : public SheetWriter {
     data = std::move(data_);
     data_.clear();
   }
-  void add_closing_data(const std::string& data) override {
+  // Kept as the pieces they come in, not appended to one: a page of a million exercises has a
+  // gigabyte of data, which one growing text would copy and touch afresh as often again.
+  void add_closing_data(std::string&& data) override {
     if (data.empty()) return;
-    if (!data_.empty()) data_ += ",\n";
-    data_ += data;
+    if (!data_.empty()) pieces_.push_back(std::move(data_));
+    data_.clear();
+    pieces_.push_back(std::move(data));
   }
   // The exercise's text through the templates of its numbers (its place on the page among
   // them, from 1 over all groups), in three pieces around the sketch, which is drawn anew; the
@@ -405,8 +408,16 @@ class PracticeWriter final : public SheetWriter {
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
-         << json_string(key_) << ",\n\"aufgaben\":[" << data_ << "]}</script>\n<script>" << kScript
-         << "</script>\n</body>\n</html>\n";
+         << json_string(key_) << ",\n\"aufgaben\":[";
+    pieces_.push_back(std::move(data_));
+    bool first = true;
+    for (const std::string& piece : pieces_) {
+      if (piece.empty()) continue;
+      if (!first) out_ << ",\n";
+      out_ << piece;
+      first = false;
+    }
+    out_ << "]}</script>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
   }
 
  private:
@@ -507,7 +518,8 @@ class PracticeWriter final : public SheetWriter {
   }
 
   std::string key_;
-  std::string data_;
+  std::string data_;                 // of the entries since the last piece
+  std::vector<std::string> pieces_;  // the data before, in order
   std::uint64_t count_ = 0;
 };
 

@@ -158,7 +158,7 @@ class SheetWriter {
   // own hands it over with its entries, and the sheet's writer adds it in their turn with
   // add_closing_data. Nothing for the forms without such a piece.
   virtual void take_closing_data(std::string& data) { data.clear(); }
-  virtual void add_closing_data(const std::string&) {}
+  virtual void add_closing_data(std::string&&) {}
 
  protected:
   SheetWriter(std::ostream& out, bool has_solution_section)
