@@ -22,6 +22,14 @@ BackgroundOutput::~BackgroundOutput() {
 
 std::streamsize BackgroundOutput::xsputn(const char* text, std::streamsize count) {
   if (failed_.load(std::memory_order_relaxed)) return 0;
+  if (static_cast<std::size_t>(count) >= kBlock) {
+    // A long text is written by the thread from where it is, without a copy; it is the
+    // caller's again once written.
+    if (!filling_.empty()) hand_over();
+    hand_over(text, static_cast<std::size_t>(count));
+    wait_until_written();
+    return failed_ ? 0 : count;
+  }
   filling_.insert(filling_.end(), text, text + count);
   if (filling_.size() >= kBlock) hand_over();
   return count;
@@ -54,10 +62,22 @@ void BackgroundOutput::hand_over() {
   changed_.wait(lock, [this] { return !pending_; });
   filling_.swap(writing_);
   pending_ = true;
+  borrowed_ = nullptr;
   lock.unlock();
   changed_.notify_all();
   filling_.clear();
   filling_.reserve(kBlock);
+}
+
+void BackgroundOutput::hand_over(const char* text, std::size_t count) {
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !pending_; });
+  pending_ = true;
+  borrowed_ = text;
+  borrowed_size_ = count;
+  lock.unlock();
+  changed_.notify_all();
 }
 
 void BackgroundOutput::wait_until_written() {
@@ -70,10 +90,11 @@ void BackgroundOutput::run() {
   for (;;) {
     changed_.wait(lock, [this] { return pending_ || stop_; });
     if (!pending_) return;  // stopped, with nothing left
+    const char* const text = borrowed_ ? borrowed_ : writing_.data();
+    const auto size = static_cast<std::streamsize>(borrowed_ ? borrowed_size_ : writing_.size());
     lock.unlock();
-    // writing_ is this thread's until pending_ is cleared.
-    const auto size = static_cast<std::streamsize>(writing_.size());
-    if (!failed_ && target_.sputn(writing_.data(), size) != size) failed_ = true;
+    // The text is this thread's until pending_ is cleared.
+    if (!failed_ && target_.sputn(text, size) != size) failed_ = true;
     lock.lock();
     pending_ = false;
     changed_.notify_all();

@@ -5,8 +5,10 @@
 // from the thread that formats them, that copy comes on top of the formatting; from a thread of
 // its own it goes on beside it, on the other core. So the bytes collect in one block of
 // kBlock bytes while the other block, the one before, is written by the thread; a full block
-// waits only until the one before is written, and then they trade places. The bytes reach the
-// target in the order they came, unchanged.
+// waits only until the one before is written, and then they trade places. A text of kBlock or
+// more, such as a part of a sheet made on another core, is not copied into a block: the thread
+// writes it from where it is, after the block before it, and the call returns once it is
+// written. The bytes reach the target in the order they came, unchanged.
 //
 // The thread starts with the first full block; a short text is written by the calling thread
 // itself, at sync() or at the end. A target that fails (writes less than it was given) is reported
@@ -44,6 +46,9 @@ class BackgroundOutput final : public std::streambuf {
  private:
   // Hands the filling block to the thread once the one before is written.
   void hand_over();
+  // Hands the caller's text to the thread once the block before is written; the caller keeps
+  // it unchanged until it is written.
+  void hand_over(const char* text, std::size_t count);
   // Waits until the thread has written every block handed to it.
   void wait_until_written();
   void run();
@@ -53,7 +58,9 @@ class BackgroundOutput final : public std::streambuf {
   std::vector<char> writing_;  // of the writing thread while `pending_`
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool pending_ = false;  // writing_ holds a block to write
+  bool pending_ = false;  // writing_, or borrowed_ where set, holds a text to write
+  const char* borrowed_ = nullptr;
+  std::size_t borrowed_size_ = 0;
   bool stop_ = false;
   std::atomic<bool> failed_{false};
   std::thread thread_;
