@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <exception>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
