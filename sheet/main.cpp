@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sheet/background_output.h"
+#include "sheet/side_by_side.h"
 #include "sheet/worksheet.h"
 
 #ifdef _WIN32
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   bool shown = false;
   aufgaben::WorksheetEnvironment environment;
+  environment.threads = aufgaben::side_by_side_threads();
   environment.random_seed = [] {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();

@@ -130,13 +130,13 @@ std::size_t search_parts(Int128 search_size) {
 // done(part, gathered) then takes; the spans are in ascending t. The gathering is local to its
 // thread, so that spans side by side write to no cache line that both use.
 template <typename Gathered, typename Gather, typename Done>
-void search_side_by_side(const SheetPool& pool, std::size_t parts, const Gather& gather,
-                         const Done& done) {
+void search_side_by_side(const SheetPool& pool, unsigned threads, std::size_t parts,
+                         const Gather& gather, const Done& done) {
   const FootPointRange feet = foot_point_t_range(pool.parameters);
   if (feet.first > feet.last) return;
   const Int128 length = Int128{feet.last} - feet.first + 1;
   parts = static_cast<std::size_t>(std::min<Int128>(static_cast<Int128>(parts), length));
-  for_each_part(parts, [&](std::size_t part) {
+  for_each_part(threads, parts, [&](std::size_t part) {
     const auto first = static_cast<std::int64_t>(feet.first + length * part / parts);
     const auto last = static_cast<std::int64_t>(feet.first + length * (part + 1) / parts - 1);
     const BelongsOnSheet belongs(pool);
@@ -152,10 +152,11 @@ void search_side_by_side(const SheetPool& pool, std::size_t parts, const Gather&
 }
 
 // The zero directions are counted, not listed: there may be billions of them.
-std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 t_values) {
+std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 t_values,
+                              unsigned threads) {
   std::vector<std::uint64_t> counts(search_parts(search_size));
   search_side_by_side<std::uint64_t>(
-      pool, counts.size(), [](std::uint64_t& count, const Exercise&) { ++count; },
+      pool, threads, counts.size(), [](std::uint64_t& count, const Exercise&) { ++count; },
       [&](std::size_t part, std::uint64_t count) { counts[part] = count; });
   std::uint64_t count = 0;
   for (const std::uint64_t c : counts) count += c;
@@ -266,12 +267,13 @@ bool BelongsOnSheet::operator()(const Exercise& exercise) const {
          (pool_.all_candidates || is_first_with_its_R(setting_, exercise));
 }
 
-PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials) {
+PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials,
+                         unsigned threads) {
   const ExerciseSampler sampler(pool.parameters, pool.least_t, directions_of(pool));
   PoolSize size;
   if (sampler.proposal_size() == 0) return size;
   if (sampler.search_size() <= kCountCandidates && sampler.t_values() <= kCountTValues) {
-    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values());
+    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values(), threads);
     return size;
   }
   // A fixed seed: the same count every time.
@@ -279,7 +281,7 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
       estimate_pool(pool, sampler, precision, max_trials, 20261216);
   if (!estimated) {
     // Nothing found where the proposal is large: only the search can tell.
-    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values());
+    size.exact = count_by_search(pool, sampler.search_size(), sampler.t_values(), threads);
     return size;
   }
   return *estimated;
@@ -329,22 +331,24 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
 }
 
 SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size,
-                               std::uint64_t seed) {
+                               std::uint64_t seed, unsigned threads)
+    : threads_(threads) {
   set_pool(pool);
   if (size && !pool.all_candidates) {
     draw(*size, seed, kSheetTrials);
   } else if (size) {
     draw_candidates(*size, seed);
   } else {
-    available_ = count_exercises(pool, 0.05, 1 << 14);
+    available_ = count_exercises(pool, 0.05, 1 << 14, threads);
     empty_ = !available_.estimated && available_.exact == 0;
   }
 }
 
 SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
                                                  std::int32_t direction_bound, std::uint64_t size,
-                                                 std::uint64_t seed) {
+                                                 std::uint64_t seed, unsigned threads) {
   SheetSelection selection;
+  selection.threads_ = threads;
   selection.set_pool(pool);
   selection.drawn_ = true;
   std::mt19937_64 engine(seed);
@@ -392,6 +396,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
     }
     // One exercise of the line, without trials for an estimate of its pool.
     SheetSelection one;
+    one.threads_ = threads;
     one.set_pool(on_line);
     one.draw(1, line_seed, 0, true);
     if (one.empty_ || one.size() == 0) {
@@ -709,7 +714,7 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
                                     std::size_t parts) {
   std::vector<BlockList<ListedPoint>> lists(parts);
   search_side_by_side<BlockList<ListedPoint>>(
-      pool_, parts,
+      pool_, threads_, parts,
       [](BlockList<ListedPoint>& list, const Exercise& e) {
         list.push_back({convert<std::int32_t>(e.R), static_cast<std::int32_t>(e.k)});
       },

@@ -54,9 +54,11 @@ class BelongsOnSheet {
   WholeSetting setting_;
 };
 
-// How many exercises there are. Counted where the search lists them in about a second, else
-// estimated (estimate_pool) to `precision` (a fraction) with at most `max_trials` draws.
-PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials);
+// How many exercises there are. Counted where the search lists them in about a second (on
+// `threads` threads), else estimated (estimate_pool) to `precision` (a fraction) with at most
+// `max_trials` draws.
+PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials,
+                         unsigned threads = 1);
 
 // An estimate of the pool by drawing with `seed`, nothing where no draw hits it. A pilot of
 // 4096 draws fixes in advance how many draws reach `precision`, at most `max_trials`; the
@@ -90,8 +92,10 @@ struct SheetItem {
 
 class SheetSelection {
  public:
-  // `size`: how many to draw, with `seed`; without it, every exercise of the pool.
-  SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size, std::uint64_t seed);
+  // `size`: how many to draw, with `seed`; without it, every exercise of the pool. A large pool
+  // is listed and counted on `threads` threads; the sheet is the same on any number.
+  SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
+                 unsigned threads = 1);
   SheetSelection(SheetSelection&&) noexcept;
   SheetSelection& operator=(SheetSelection&&) noexcept;
   ~SheetSelection();
@@ -102,7 +106,8 @@ class SheetSelection {
   // without exercises is drawn again. Distinct as (A, w, R). The range and least_t come from
   // `pool`, whose line is not used.
   static SheetSelection with_random_lines(const SheetPool& pool, std::int32_t direction_bound,
-                                          std::uint64_t size, std::uint64_t seed);
+                                          std::uint64_t size, std::uint64_t seed,
+                                          unsigned threads = 1);
 
   // `size` of all the candidates of `pool` (which has all_candidates set), drawn directly as
   // wide settings draw them, with no trials beyond those the sheet needs: the draw of wide
@@ -190,6 +195,7 @@ class SheetSelection {
   void shuffle_through(std::size_t index) const;
 
   SheetPool pool_;
+  unsigned threads_ = 1;
   WholeSetting setting_;  // of the pool's line
   // Whether |A_i| <= 2^30 and |w_i| <= 2^29, so that the foot point of a listed R is found in
   // 64 bits; then A, w and w . w in 64 bits.

@@ -35,7 +35,8 @@ unsigned side_by_side_threads() {
 #endif
 }
 
-void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn) {
+void for_each_part(unsigned threads, std::size_t parts,
+                   const std::function<void(std::size_t)>& fn) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::exception_ptr first_failure;
@@ -52,29 +53,33 @@ void for_each_part(std::size_t parts, const std::function<void(std::size_t)>& fn
     }
   };
 #ifdef __EMSCRIPTEN__
+  static_cast<void>(threads);
   work();
 #else
-  const std::size_t helpers =
-      std::min<std::size_t>(side_by_side_threads() - 1, parts > 0 ? parts - 1 : 0);
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
+  threads = std::clamp(threads, 1u, kMostThreads);
+  const std::size_t helpers = std::min<std::size_t>(threads - 1, parts > 0 ? parts - 1 : 0);
+  std::vector<std::thread> running;
+  running.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) {
     try {
-      threads.emplace_back(work);
+      running.emplace_back(work);
     } catch (const std::system_error&) {
       break;  // no thread to be had: the others, this one among them, do the parts
     }
   }
   work();
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : running) thread.join();
 #endif
   if (first_failure) std::rethrow_exception(first_failure);
 }
 
-void make_in_turn(std::size_t parts, const std::function<bool(std::size_t)>& here,
+void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
                   const std::function<bool(std::size_t, const std::string&)>& take) {
-  const unsigned threads = side_by_side_threads();
+#ifdef __EMSCRIPTEN__
+  threads = 1;
+#endif
+  threads = std::clamp(threads, 1u, kMostThreads);
   if (threads == 1 || parts < 2) {
     for (std::size_t part = 0; part < parts; ++part) {
       if (!here(part)) return;

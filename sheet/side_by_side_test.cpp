@@ -12,65 +12,92 @@
 namespace aufgaben {
 namespace {
 
+// The thread counts the tests run with: one, and several whatever the machine has, so that
+// the paths side by side run on a machine of one core too.
+constexpr unsigned kThreadCounts[] = {1, 2, 4};
+
 // Every part runs once, however many parts there are to the threads, and each writes its own
 // place without a lock.
 TEST(SideBySide, RunsEveryPartOnce) {
-  for (const std::size_t parts : {0, 1, 2, 3, 64, 1000}) {
-    std::vector<int> runs(parts);
-    for_each_part(parts, [&](std::size_t part) { ++runs[part]; });
-    EXPECT_EQ(runs, std::vector<int>(parts, 1)) << parts;
+  for (const unsigned threads : kThreadCounts) {
+    for (const std::size_t parts : {0, 1, 2, 3, 64, 1000}) {
+      std::vector<int> runs(parts);
+      for_each_part(threads, parts, [&](std::size_t part) { ++runs[part]; });
+      EXPECT_EQ(runs, std::vector<int>(parts, 1)) << parts << " parts, " << threads << " threads";
+    }
   }
 }
 
-// A part that throws leaves the others unharmed and its exception reaches the caller.
+// A part that throws reaches the caller, and the parts not yet begun are left out: on one thread
+// none after it, on several only those begun before the others saw it (each part takes a while,
+// so that a part not left out would show).
 TEST(SideBySide, HandsTheFirstExceptionToTheCaller) {
-  std::atomic<int> ran{0};
-  EXPECT_THROW(for_each_part(100,
-                             [&](std::size_t part) {
-                               ++ran;
-                               if (part == 7) throw std::runtime_error("Teil 7");
-                             }),
-               std::runtime_error);
-  EXPECT_GE(ran.load(), 8);
-  EXPECT_LE(ran.load(), 100);
+  for (const unsigned threads : kThreadCounts) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(for_each_part(threads, 100,
+                               [&](std::size_t part) {
+                                 ++ran;
+                                 if (part == 7) throw std::runtime_error("Teil 7");
+                                 std::this_thread::sleep_for(std::chrono::microseconds(300));
+                               }),
+                 std::runtime_error);
+    if (threads == 1) {
+      EXPECT_EQ(ran.load(), 8);
+    } else {
+      EXPECT_GE(ran.load(), 8) << threads;
+      EXPECT_LT(ran.load(), 50) << threads;
+    }
+  }
 }
 
 // Parts made here and by helpers reach the taker in their order, each once, however slow the
 // one or the other is; a stop ends the run without a later part.
 TEST(SideBySide, MakesInTurn) {
-  for (const std::size_t parts : {0, 1, 2, 3, 50}) {
-    for (const int slow : {0, 1, 2}) {
-      std::string out;
-      auto pause = [&](bool here) {
-        if ((slow == 1 && here) || (slow == 2 && !here)) {
-          std::this_thread::sleep_for(std::chrono::microseconds(200));
+  for (const unsigned threads : kThreadCounts) {
+    for (const std::size_t parts : {0, 1, 2, 3, 50}) {
+      for (const int slow : {0, 1, 2}) {
+        std::string out;
+        auto pause = [&](bool here) {
+          if ((slow == 1 && here) || (slow == 2 && !here)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          }
+        };
+        std::atomic<int> made_there{0};
+        make_in_turn(
+            threads, parts,
+            [&](std::size_t part) {
+              pause(true);
+              out += std::to_string(part);
+              out += ',';
+              return true;
+            },
+            [&](unsigned maker, std::size_t part, std::string& text) {
+              pause(false);
+              ++made_there;
+              EXPECT_LT(maker, threads);
+              EXPECT_TRUE(text.empty());
+              text = std::to_string(part);
+              text += ',';
+            },
+            [&](std::size_t part, const std::string& text) {
+              EXPECT_EQ(text, std::to_string(part) + ",");
+              out += text;
+              return true;
+            });
+        std::string expected;
+        for (std::size_t part = 0; part < parts; ++part) {
+          expected += std::to_string(part);
+          expected += ',';
         }
-      };
-      make_in_turn(
-          parts,
-          [&](std::size_t part) {
-            pause(true);
-            out += std::to_string(part);
-            out += ',';
-            return true;
-          },
-          [&](unsigned, std::size_t part, std::string& text) {
-            pause(false);
-            EXPECT_TRUE(text.empty());
-            text = std::to_string(part);
-            text += ',';
-          },
-          [&](std::size_t part, const std::string& text) {
-            EXPECT_EQ(text, std::to_string(part) + ",");
-            out += text;
-            return true;
-          });
-      std::string expected;
-      for (std::size_t part = 0; part < parts; ++part) {
-        expected += std::to_string(part);
-        expected += ',';
+        EXPECT_EQ(out, expected) << parts << " " << slow << " " << threads;
+        // With helpers and a slow sheet's thread, some parts surely come as texts.
+        if (threads > 1 && slow == 1 && parts == 50) {
+          EXPECT_GT(made_there.load(), 0) << threads;
+        }
+        if (threads == 1) {
+          EXPECT_EQ(made_there.load(), 0);
+        }
       }
-      EXPECT_EQ(out, expected) << parts << " " << slow;
     }
   }
 }
@@ -82,7 +109,7 @@ TEST(SideBySide, AStopOrAnExceptionEndsTheParts) {
     text += ',';
   };
   make_in_turn(
-      100,
+      4, 100,
       [&](std::size_t part) {
         out += std::to_string(part);
         out += ',';
@@ -97,9 +124,8 @@ TEST(SideBySide, AStopOrAnExceptionEndsTheParts) {
   EXPECT_LE(out.size(), 23u);
   EXPECT_TRUE(std::string("0,1,2,3,4,5,6,7,8,9,10,").starts_with(out)) << out;
   // A helper's part that throws: this thread is slow, so that the helper surely has one.
-  if (side_by_side_threads() == 1) return;  // no helper to throw
   EXPECT_THROW(make_in_turn(
-                   20,
+                   2, 20,
                    [](std::size_t) {
                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
                      return true;

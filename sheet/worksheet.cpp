@@ -4,7 +4,6 @@
 #include <cassert>
 #include <memory>
 #include <optional>
-#include <streambuf>
 #include <string>
 
 #include "search/whole_distance.h"
@@ -15,6 +14,7 @@
 #include "sheet/selection.h"
 #include "sheet/sheet_options.h"
 #include "sheet/side_by_side.h"
+#include "sheet/string_sink.h"
 
 namespace aufgaben {
 namespace {
@@ -97,28 +97,6 @@ SheetHeader sheet_header(const SheetOptions& options, const SheetPlan& plan,
   return header;
 }
 
-// Bytes written into a string: the stream of a writer whose entries join the sheet after
-// those before them.
-class StringSink final : public std::streambuf {
- public:
-  void write_into(std::string& target) { target_ = &target; }
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    target_->append(text, static_cast<std::size_t>(n));
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      target_->push_back(traits_type::to_char_type(c));
-    }
-    return traits_type::not_eof(c);
-  }
-
- private:
-  std::string* target_ = nullptr;
-};
-
 // Writes the entries of a sheet through one writer, with the line of the last of them as whole
 // numbers, made anew only where an exercise has a line of its own.
 class EntryWriter {
@@ -156,8 +134,6 @@ struct HelperWriter {
   HelperWriter(SheetFormat format, const SheetHeader& header, const Parameters& line)
       : stream(&sink), writer(make_sheet_writer(format, stream)), entries(*writer, line) {
     // Its head is written and dropped: the writer is begun, as its entries may need.
-    std::string head;
-    sink.write_into(head);
     writer->begin(header);
     writer->hand_over();
   }
@@ -188,11 +164,11 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
   EntryWriter entries(*writer, options.parameters);
   const std::uint64_t per_part = environment.exercises_per_part;
   const bool side_by_side = selection.drawn() && per_part > 0 && plan.per_group > 2 * per_part &&
-                            writer->writes_entries_alone() && side_by_side_threads() > 1;
+                            writer->writes_entries_alone() && environment.threads > 1;
   std::vector<std::unique_ptr<HelperWriter>> helpers;
   if (side_by_side) {
     // One for each helper thread and one for this thread's parts that wait for their turn.
-    for (unsigned h = 0; h < side_by_side_threads(); ++h) {
+    for (unsigned h = 0; h < environment.threads; ++h) {
       helpers.push_back(std::make_unique<HelperWriter>(options.format, header, options.parameters));
     }
   }
@@ -207,7 +183,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
         // What the helpers' parts add to the piece at the sheet's end, each part's in its place.
         std::vector<std::string> closing(static_cast<std::size_t>(parts));
         make_in_turn(
-            static_cast<std::size_t>(parts),
+            environment.threads, static_cast<std::size_t>(parts),
             [&](std::size_t part) {
               entries.write_drawn(write, plan, selection, group, part * per_part, part_end(part),
                                   out);
@@ -215,7 +191,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
             },
             [&](unsigned h, std::size_t part, std::string& text) {
               HelperWriter& helper = *helpers[h];
-              helper.sink.write_into(text);
+              const WritingInto into(helper.sink, text);
               helper.entries.write_drawn(write, plan, selection, group, part * per_part,
                                          part_end(part), helper.stream);
               helper.writer->hand_over();
@@ -278,7 +254,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
       out << "0\n";
       return finish(out);
     }
-    const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials);
+    const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials, environment.threads);
     out << count_text(n) << (n.estimated ? ", " + precision_text(n) : "") << "\n";
     return finish(out);
   }
@@ -296,9 +272,10 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   assert(!options.random_lines || plan.seed.has_value());
   const SheetSelection selection =
       options.random_lines
-          ? SheetSelection::with_random_lines(pool, options.direction_bound, plan.total, *plan.seed)
+          ? SheetSelection::with_random_lines(pool, options.direction_bound, plan.total, *plan.seed,
+                                              environment.threads)
           : SheetSelection(pool, plan.seed ? std::optional(plan.total) : std::nullopt,
-                           plan.seed.value_or(0));
+                           plan.seed.value_or(0), environment.threads);
   if (selection.too_large()) {
     err << "aufgabenblatt: --anzahl " << *options.count
         << (plan.groups > 1 ? " mal " + std::to_string(plan.groups) + " Gruppen" : "")

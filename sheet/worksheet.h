@@ -16,10 +16,14 @@ struct WorksheetEnvironment {
   // Told how much of a long listing has been written (0 to 1), from time to time and finally
   // with 1. May be empty.
   std::function<void(double)> progress;
-  // A drawn sheet of more than two parts of this many exercises is written on every core, each
-  // part by a writer of its own (sheet/side_by_side.h); 0 writes every sheet on one. The bytes
-  // are the same either way.
+  // A drawn sheet of more than two parts of this many exercises is written on `threads`
+  // threads, each part by a writer of its own (sheet/side_by_side.h); 0 writes every sheet on
+  // one. The bytes are the same either way.
   std::uint64_t exercises_per_part = 1024;
+  // How many threads the run spreads its work over (listing and counting a large pool, writing a
+  // large sheet): the program gives the cores it may run on (side_by_side_threads()), read once;
+  // tests give more than one to run the paths side by side on a machine of one core too.
+  unsigned threads = 1;
 };
 
 // Runs aufgabenblatt with `arguments` (after the program name). The sheet goes to `out`, errors

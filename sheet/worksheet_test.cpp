@@ -33,12 +33,14 @@ Result run(std::vector<std::string_view> arguments, std::uint64_t drawn_seed = 4
   return {status, out.str(), err.str()};
 }
 
-// The same with the exercises of a part that writers write side by side.
+// The same with the exercises of a part that writers write side by side, on four threads
+// whatever the machine has.
 Result run_in_parts(std::vector<std::string_view> arguments, std::uint64_t exercises_per_part) {
   std::ostringstream out, err;
   WorksheetEnvironment environment;
   environment.random_seed = [] { return 424242u; };
   environment.exercises_per_part = exercises_per_part;
+  environment.threads = 4;
   const int status = run_worksheet(arguments, out, err, environment);
   return {status, out.str(), err.str()};
 }
@@ -264,6 +266,7 @@ TEST(Worksheet, FailedOutputEndsTheSheetWrittenInParts) {
     std::ostringstream err;
     WorksheetEnvironment environment;
     environment.exercises_per_part = 2;
+    environment.threads = 4;
     EXPECT_EQ(run_worksheet({"--anzahl=2000", "--seed=1", "--grenzen=-30,30", "--format=latex"},
                             out, err, environment),
               1)
