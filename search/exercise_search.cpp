@@ -66,16 +66,16 @@
 //         tries <= (E + 4T) * 5*log2(U - L + 2) <= 10 * (E + 2T + 1) * log2(U - L + 2).
 //     Both are tries_bound in exercise_search.h. The searches of (3) are O(log) per k.
 //
+// (8) Exactness. A and w are 32-bit and the box bounds 33-bit, so search/plane_lattice.h's
+//     bounds hold and 128-bit integers never overflow. The points delivered lie in Q, where 64
+//     bits suffice. u1 = 0 keeps the sign that the double arithmetic of
+//     ((-w2)*u2 - w3*u3) / w1 gives it, as the listing has always shown it.
+//
 // (9) Opposites. In a range with L = -U, (t, -u, -k) is a candidate whenever (t, u, k) is, with
 //     the same R, and comes first in the order where u leads above 0 (its first non-zero of u2,
 //     u3 is positive). A search without opposites leaves those out: as the directions of a t
 //     come in ascending (u2, u3), it ends the t at the first of them, past (0, 0), and so does
 //     at most the work of the half below. The bound of (7) holds as before.
-//
-// (8) Exactness. A and w are 32-bit and the box bounds 33-bit, so search/plane_lattice.h's
-//     bounds hold and 128-bit integers never overflow. The points delivered lie in Q, where 64
-//     bits suffice. u1 = 0 keeps the sign that the double arithmetic of
-//     ((-w2)*u2 - w3*u3) / w1 gives it, as the listing has always shown it.
 
 namespace aufgaben {
 namespace {

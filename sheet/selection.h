@@ -17,13 +17,13 @@
 #include <random>
 #include <vector>
 
+#include "family/pool_size.h"
 #include "search/distinct_exercises.h"
 #include "search/exercise.h"
 #include "search/exercise_sampler.h"
 #include "search/exercise_search.h"
 #include "search/whole_setting.h"
 #include "sheet/block_list.h"
-#include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
 
@@ -69,8 +69,9 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
                                       double precision, std::uint64_t max_trials,
                                       std::uint64_t seed);
 
-// The largest sheet the tool makes, over all its groups: it keeps 16 bytes per exercise and
-// about 50 more while it draws, so at most some 350 MB; a sheet of that size takes minutes to
+// The largest sheet the tool makes, over all its groups: it keeps 16 bytes per exercise (20 for
+// a candidate of all_candidates, 24 more for a line of its own) and about 50 more while it
+// draws, so at most some 350 MB; a sheet of that size takes minutes to
 // write and more than a lifetime to work. With a line of its own for each exercise, whose draw
 // takes up to a fraction of a millisecond, at most kMostOwnLines, a second or two.
 inline constexpr std::uint64_t kMostExercises = 5'000'000;

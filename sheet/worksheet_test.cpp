@@ -667,8 +667,31 @@ TEST(WholeDistance, EverySolutionEndsWithAWholeDistance) {
       const auto root = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(d2))));
       EXPECT_EQ(root * root, d2);
     }
+    // LaTeX: each distance step's last term a whole number, no root.
     text.back() = "--format=latex";
-    EXPECT_EQ(run(text).out.find("\\sqrt{2}"), std::string::npos);
+    const Result latex = run(text);
+    const std::regex latex_step(R"(d\(R, g\) &= .* = ([^=\n]*)\n)");
+    found = 0;
+    for (auto m = std::sregex_iterator(latex.out.begin(), latex.out.end(), latex_step);
+         m != std::sregex_iterator(); ++m, ++found) {
+      EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex(R"(\d+)"))) << (*m)[0];
+    }
+    EXPECT_EQ(found, 8);
+    // HTML: each distance step's <math> ends with "= <mn>N</mn>", its last root before that.
+    text.back() = "--format=html";
+    const Result html = run(text);
+    const std::regex html_step(R"(<math displaystyle="true"><mrow><mrow><mi>d</mi>(.*?)</math>)");
+    found = 0;
+    for (auto m = std::sregex_iterator(html.out.begin(), html.out.end(), html_step);
+         m != std::sregex_iterator(); ++m, ++found) {
+      const std::string step = (*m)[1].str();
+      const std::size_t last_equals = step.rfind("<mo>=</mo>");
+      ASSERT_NE(last_equals, std::string::npos) << step;
+      EXPECT_TRUE(std::regex_match(step.substr(last_equals),
+                                   std::regex(R"(<mo>=</mo><mrow><mn>\d+</mn></mrow></mrow>)")))
+          << step.substr(last_equals);
+    }
+    EXPECT_EQ(found, 8);
   }
 }
 

@@ -1,5 +1,6 @@
 // The words of a sheet, once for every format: the title, the sentence that gives the line,
-// the task, the result and the seven steps of a worked solution, as text with formulae in it.
+// the task, the result and the steps of a worked solution (seven, and two more with the mirror
+// point), as text with formulae in it.
 #pragma once
 
 #include <array>

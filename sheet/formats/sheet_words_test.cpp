@@ -10,10 +10,7 @@
 namespace aufgaben {
 namespace {
 
-std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R, const Vector3& F) {
-  Exercise e;
-  e.R = R;
-  e.F = F;
+std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R) {
   std::vector<std::string> lines;
   for (const SolutionStep& step : solution_steps(p, work_out(whole_setting(p), exact_whole(R)))) {
     lines.push_back(plain_text(step));
@@ -26,7 +23,7 @@ std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R, cons
 TEST(SheetWords, WorkedSolutionsStepByStep) {
   const Parameters built_in;
   // The README's sample: t = -1 and d = sqrt(74), which does not simplify.
-  EXPECT_EQ(plain_steps(built_in, {10, 0, -5}, {2, -3, -4}),
+  EXPECT_EQ(plain_steps(built_in, {10, 0, -5}),
             (std::vector<std::string>{
                 "R − A = (9 | −2 | −8)",
                 "(R − A) · w = 9 · (−1) + (−2) · 5 + (−8) · 7 = −75",
@@ -37,11 +34,11 @@ TEST(SheetWords, WorkedSolutionsStepByStep) {
                 "d(R, g) = |RF| = √(8² + 3² + (−1)²) = √74",
             }));
   // d = sqrt(200) = 10 * sqrt(2).
-  EXPECT_EQ(plain_steps(built_in, {10, 7, -10}, {2, -3, -4}).back(),
+  EXPECT_EQ(plain_steps(built_in, {10, 7, -10}).back(),
             "d(R, g) = |RF| = √(8² + 10² + (−6)²) = √200 = 10 · √2");
   // A whole distance, and t = 2 on another line: F = (2, 0, 0), R - F = (0, 3, -4).
   const Parameters other{.A = {0, 0, 0}, .w = {1, 0, 0}, .lower = -9, .upper = 9};
-  EXPECT_EQ(plain_steps(other, {2, 3, -4}, {2, 0, 0}),
+  EXPECT_EQ(plain_steps(other, {2, 3, -4}),
             (std::vector<std::string>{
                 "R − A = (2 | 3 | −4)",
                 "(R − A) · w = 2 · 1 + 3 · 0 + (−4) · 0 = 2",

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "family/pool_size.h"
 #include "search/exercise.h"
 #include "search/whole_setting.h"
 #include "search/worked_solution.h"
@@ -30,21 +31,6 @@ inline constexpr std::pair<std::string_view, SheetPart> kSheetParts[] = {
     {"beides", SheetPart::kBoth},
 };
 std::string_view part_name(SheetPart part);
-
-// An estimated count holds the true one within its relative error with this probability: the
-// error is kConfidenceZ standard errors of a share estimated from a number of draws fixed in
-// advance (sheet/selection.h).
-inline constexpr double kConfidenceZ = 2;
-inline constexpr int kConfidencePercent = 95;
-
-// How many exercises there are to choose from: counted, or estimated by drawing.
-struct PoolSize {
-  bool estimated = false;
-  bool at_most = false;       // estimated, and none found: fewer than `estimate`
-  std::uint64_t exact = 0;    // when counted
-  double estimate = 0;        // when estimated,
-  double relative_error = 0;  // within this fraction with kConfidencePercent % probability
-};
 
 // What a sheet says about itself.
 struct SheetHeader {
