@@ -1,5 +1,5 @@
 // The pieces of an HTML sheet that more than one page is made of: formulae in MathML, words
-// with formulae in them, the steps of a solution, and the sketch in SVG with its style.
+// with formulae in them, and the steps of a solution.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 #include "search/exercise.h"
 #include "sheet/formats/formula.h"
-#include "sheet/formats/oblique_projection.h"
 #include "sheet/formats/sheet_words.h"
+#include "sheet/formats/svg_sketch.h"
 
 namespace aufgaben {
 
@@ -22,14 +22,5 @@ std::string html(const Phrase& phrase);
 
 // One step of a solution as a <math> element in display style.
 std::string step_math(const SolutionStep& step);
-
-// The sketch of `exercise` on `line` as an inline <svg>; `id` makes its marker ids unique.
-// `turned` and `mirror` as make_sketch takes them.
-std::string svg_sketch(const Parameters& line, const Exercise& exercise, std::string_view id,
-                       std::uint64_t number, const Projection* turned = nullptr,
-                       bool mirror = false);
-
-// The CSS of the sketch's SVG.
-extern const std::string_view kSketchStyle;
 
 }  // namespace aufgaben

@@ -1,0 +1,166 @@
+#include "sheet/formats/tex_sketch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "sheet/formats/latex_text.h"
+#include "sheet/formats/number_text.h"
+#include "sheet/formats/recent.h"
+#include "sheet/formats/sketch.h"
+
+namespace aufgaben {
+namespace {
+
+// The sketches use the picture environment of the LaTeX kernel, whose \line knows only a few
+// slopes; every straight line is therefore a \qbezier with its control point in the middle.
+// They are written straight into the sheet's output: a sketch is some hundred numbers.
+using namespace std::string_view_literals;
+
+// "(x,y)" of a point of the picture.
+void tex_coordinates(double x, double y, SheetOutput& out) {
+  char* at = out.reserve(2 * kFixedRoom + 3);
+  *at++ = '(';
+  at = write_fixed(x, 2, at);
+  *at++ = ',';
+  at = write_fixed(y, 2, at);
+  *at++ = ')';
+  out.commit(at);
+}
+
+void tex_straight(const Point2& a, const Point2& b, SheetOutput& out) {
+  out << "\\qbezier"sv;
+  tex_coordinates(a.x, a.y, out);
+  tex_coordinates((a.x + b.x) / 2, (a.y + b.y) / 2, out);
+  tex_coordinates(b.x, b.y, out);
+}
+
+Point2 along(const Point2& a, const Point2& b, double fraction) {
+  return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
+}
+
+void tex_dashed(const Point2& a, const Point2& b, SheetOutput& out) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const int dashes = std::max(1, static_cast<int>(length / 6));
+  for (int i = 0; i < dashes; ++i) {
+    tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes), out);
+    out << '\n';
+  }
+}
+
+void tex_arrow(const Point2& from, const Point2& to, SheetOutput& out) {
+  const double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1e-9);
+  const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+  const Point2 left{to.x - 5 * ux - 2.5 * uy, to.y - 5 * uy + 2.5 * ux};
+  const Point2 right{to.x - 5 * ux + 2.5 * uy, to.y - 5 * uy - 2.5 * ux};
+  tex_straight(from, to, out);
+  tex_straight(left, to, out);
+  tex_straight(right, to, out);
+  out << '\n';
+}
+
+// The axes' names with their numbers as indices: x2 is $x_2$.
+std::string axis_names_as_math(std::string text) {
+  for (const char* digit : {"1", "2", "3"}) {
+    const std::string name = std::string("x") + digit;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      text.replace(at, 2, "$x_" + std::string(digit) + "$");
+    }
+  }
+  return text;
+}
+
+// The sketch's style in points: labels $A$ in 10pt math italic, about 7pt a letter.
+constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
+
+// A label in its box: $A$, or $x_1$ for an axis.
+void tex_label(const Label& label, SheetOutput& out) {
+  out << "\\put"sv;
+  tex_coordinates(label.corner.x, label.corner.y, out);
+  out << "{\\makebox(0,0)[bl]{$"sv;
+  // x1 is x_1; R' stays R'.
+  if (label.text.size() > 1 && label.text[1] != '\'') {
+    out << label.text[0] << '_' << std::string_view(label.text).substr(1);
+  } else {
+    out << label.text;
+  }
+  out << "$}}\n"sv;
+}
+
+// The text of a sketch's axis cross, the same in every sketch of one view: kept for the last
+// few crosses, found again by what they draw.
+const std::string& axis_cross_tex(const Sketch& s) {
+  struct Cross {
+    Point2 origin;
+    std::array<Sketch::Axis, 3> axes;
+  };
+  const auto same = [](const Cross& a, const Cross& b) {
+    auto at = [](Point2 p, Point2 q) { return p.x == q.x && p.y == q.y; };
+    if (!at(a.origin, b.origin)) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Sketch::Axis &x = a.axes[i], &y = b.axes[i];
+      if (x.shown != y.shown || !at(x.tip, y.tip) || !at(x.label.corner, y.label.corner) ||
+          x.label.text != y.label.text) {
+        return false;
+      }
+    }
+    return true;
+  };
+  thread_local Recent<Cross, std::string, 4> kept;
+  return kept.get({s.axis_origin, s.axes}, same, [&] {
+    std::ostringstream stream;
+    {
+      SheetOutput out(stream);
+      out << "{\\color[gray]{0.45}\n"sv;
+      for (const Sketch::Axis& axis : s.axes) {
+        if (!axis.shown) continue;
+        tex_arrow(s.axis_origin, axis.tip, out);
+        tex_label(axis.label, out);
+      }
+      out << "}\n"sv;
+    }
+    return stream.str();
+  });
+}
+
+}  // namespace
+
+void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput& out) {
+  const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
+  out << "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n"sv;
+  if (!s.caption.empty()) {
+    // The few captions there are, each made LaTeX once.
+    thread_local std::string caption, caption_tex;
+    if (s.caption != caption) {
+      caption = s.caption;
+      caption_tex = axis_names_as_math(escape_latex(s.caption));
+    }
+    out << "\\put"sv;
+    tex_coordinates(s.caption_corner.x, s.caption_corner.y, out);
+    out << "{\\makebox(0,0)[bl]{\\scriptsize "sv << caption_tex << "}}\n"sv;
+  }
+  out << axis_cross_tex(s) << "\\linethickness{0.9pt}\n"sv;
+  tex_straight(s.g_from, s.g_to, out);
+  out << '\n';
+  tex_label(s.g_label, out);
+  out << "\\thinlines\n"sv;
+  if (s.has_perpendicular) {
+    tex_dashed(s.R, s.has_mirror ? s.mirror : s.F, out);
+    tex_straight(s.right_angle[0], s.right_angle[1], out);
+    tex_straight(s.right_angle[1], s.right_angle[2], out);
+    out << '\n';
+  }
+  const Point2 points[] = {s.A, s.F, s.R, s.mirror};
+  for (std::size_t i = 0; i < (s.has_mirror ? 4u : 3u); ++i) {
+    out << "\\put"sv;
+    tex_coordinates(points[i].x, points[i].y, out);
+    out << "{\\circle*{3}}\n"sv;
+  }
+  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex_label(*label, out);
+  if (s.has_mirror) tex_label(s.mirror_label, out);
+  out << "\\end{picture}\n"sv;
+}
+
+}  // namespace aufgaben
