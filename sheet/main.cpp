@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sheet/background_output.h"
-#include "sheet/side_by_side.h"
+#include "engine/side_by_side.h"
 #include "sheet/worksheet.h"
 
 #ifdef _WIN32

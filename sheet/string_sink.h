@@ -1,5 +1,5 @@
 // The stream buffer of a writer beside the sheet's own: its bytes go into the text of the part
-// it writes (sheet/side_by_side.h), and nowhere in between.
+// it writes (engine/side_by_side.h), and nowhere in between.
 #pragma once
 
 #include <streambuf>

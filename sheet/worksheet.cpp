@@ -13,7 +13,7 @@
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/selection.h"
 #include "sheet/sheet_options.h"
-#include "sheet/side_by_side.h"
+#include "engine/side_by_side.h"
 #include "sheet/string_sink.h"
 
 namespace aufgaben {
@@ -129,7 +129,7 @@ class EntryWriter {
 };
 
 // A writer of the same form and header that writes parts of a sheet into strings, beside the
-// sheet's own (sheet/side_by_side.h).
+// sheet's own (engine/side_by_side.h).
 struct HelperWriter {
   HelperWriter(SheetFormat format, const SheetHeader& header, const Parameters& line)
       : stream(&sink), writer(make_sheet_writer(format, stream)), entries(*writer, line) {

@@ -17,7 +17,7 @@ struct WorksheetEnvironment {
   // with 1. May be empty.
   std::function<void(double)> progress;
   // A drawn sheet of more than two parts of this many exercises is written on `threads`
-  // threads, each part by a writer of its own (sheet/side_by_side.h); 0 writes every sheet on
+  // threads, each part by a writer of its own (engine/side_by_side.h); 0 writes every sheet on
   // one. The bytes are the same either way.
   std::uint64_t exercises_per_part = 1024;
   // How many threads the run spreads its work over (listing and counting a large pool, writing a

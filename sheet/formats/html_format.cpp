@@ -62,24 +62,26 @@ class HtmlWriter final : public SheetWriter {
            << ": <span class=\"blank\" style=\"width: " << room * 2.4 << "mm\"></span></span>";
     }
     out_ << "</p>\n";
-    if (!header_.own_lines) {
-      const Parameters& p = header_.parameters;
-      out_ << "<p>" << line_html(exact_whole(p.A), exact_whole(p.w)) << "</p>\n";
+    if (const std::optional<Givens>& givens = shared_givens_) {
+      out_ << "<p>" << givens_html(*givens) << "</p>\n";
     }
-    out_ << "<p class=\"about\">" << html(about(header_)) << "</p>\n</header>\n";
+    out_ << "<p class=\"about\">" << html(header_.family->about(header_.facts()))
+         << "</p>\n</header>\n";
     open_ = true;
   }
   void exercise(const SheetEntry& entry) override {
-    write_exercise_piece(kExercisePiece, entry,
-                         [this](const ExerciseNumbers& n, std::string& text) {
-                           text += "<div class=\"exercise\"><h2>";
-                           text += escape_markup(exercise_heading(n.number));
-                           text += "</h2>";
-                           if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
-                           text += "<p>";
-                           text += html(task(n.R, header_.mirror));
-                           text += "</p></div>\n";
-                         });
+    write_task_piece(kExercisePiece, entry,
+                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+                       text += "<div class=\"exercise\"><h2>";
+                       text += escape_markup(exercise_heading(number));
+                       text += "</h2>";
+                       if (!shared_givens_) {
+                         text += "<p>" + givens_html(words.givens) + "</p>";
+                       }
+                       text += "<p>";
+                       text += html(words.task);
+                       text += "</p></div>\n";
+                     });
   }
   void begin_solutions(int group) override {
     close_section();
@@ -90,24 +92,27 @@ class HtmlWriter final : public SheetWriter {
   // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
     write_solution_piece(
-        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+        kSolutionPiece, entry,
+        [this](std::uint64_t number, const SolutionWords& words, std::string& text) {
           text += "<div class=\"solution\"><div class=\"steps\"><h3>";
-          text += escape_markup(solution_heading(n.number));
+          text += escape_markup(solution_heading(number));
           text += "</h3>";
-          if (header_.own_lines) text += "<p>" + line_html(n.A, n.w) + "</p>";
+          if (!shared_givens_) {
+            text += "<p>" + givens_html(words.givens) + "</p>";
+          }
           text += "<ol>";
-          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+          for (const SolutionStep& step : words.steps) {
             text += "<li>";
             text += step_math(step);
             text += "</li>";
           }
           text += "</ol><p class=\"result\">";
-          text += html(result(n.solution, header_.mirror));
+          text += html(words.result);
           text += "</p></div>";
         });
-    out_ << svg_sketch(entry.line, entry.exercise,
+    out_ << svg_sketch(entry.family.scene(entry.item),
                        std::to_string(entry.group) + "-" + std::to_string(entry.number),
-                       entry.number, nullptr, header_.mirror)
+                       entry.number)
          << "</div>\n";
   }
   void finish() override {
@@ -116,8 +121,8 @@ class HtmlWriter final : public SheetWriter {
   }
 
  private:
-  static std::string line_html(const Whole3& A, const Whole3& w) {
-    return html(line_sentence(A, w)) + ": " + inline_math(line_equation(A, w));
+  static std::string givens_html(const Givens& givens) {
+    return html(givens.sentence) + ": " + inline_math(givens.equation);
   }
   void close_section() {
     if (open_) out_ << "</section>\n";

@@ -44,22 +44,23 @@ class LatexWriter final : public SheetWriter {
       out_ << escape_latex(field) << ": \\underline{\\hspace{" << length * 0.25 << "cm}}\\quad ";
     }
     out_ << "\n\n";
-    if (!header_.own_lines) {
-      const Parameters& p = header_.parameters;
-      out_ << line_latex(exact_whole(p.A), exact_whole(p.w)) << "\n\n";
+    if (const std::optional<Givens>& givens = shared_givens_) {
+      out_ << givens_latex(*givens) << "\n\n";
     }
-    out_ << "{\\footnotesize " << latex(about(header_)) << "}\n";
+    out_ << "{\\footnotesize " << latex(header_.family->about(header_.facts())) << "}\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_exercise_piece(kExercisePiece, entry,
-                         [this](const ExerciseNumbers& n, std::string& text) {
-                           text += "\n\\subsection*{";
-                           text += escape_latex(exercise_heading(n.number));
-                           text += "}\n";
-                           if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
-                           text += latex(task(n.R, header_.mirror));
-                           text += "\n";
-                         });
+    write_task_piece(kExercisePiece, entry,
+                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+                       text += "\n\\subsection*{";
+                       text += escape_latex(exercise_heading(number));
+                       text += "}\n";
+                       if (!shared_givens_) {
+                         text += givens_latex(words.givens) + "\n\n";
+                       }
+                       text += latex(words.task);
+                       text += "\n";
+                     });
   }
   void begin_solutions(int group) override {
     if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
@@ -67,27 +68,27 @@ class LatexWriter final : public SheetWriter {
   }
   // The steps and the result through their templates, the sketch of each exercise drawn anew.
   void solution(const SheetEntry& entry) override {
-    write_solution_piece(
-        kSolutionPiece, entry,
-        [this](const SolutionNumbers& n, std::string& text) { append_steps(n, text); });
+    write_solution_piece(kSolutionPiece, entry,
+                         [this](std::uint64_t number, const SolutionWords& words,
+                                std::string& text) { append_steps(number, words, text); });
     out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
-    tex_sketch(entry.line, entry.exercise, header_.mirror, out_);
+    tex_sketch(entry.family.scene(entry.item), out_);
     out_ << "\\end{minipage}\n";
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
 
  private:
-  static std::string line_latex(const Whole3& A, const Whole3& w) {
-    return latex(line_sentence(A, w)) + ":\\quad $" + latex(line_equation(A, w)) + "$.";
+  static std::string givens_latex(const Givens& givens) {
+    return latex(givens.sentence) + ":\\quad $" + latex(givens.equation) + "$.";
   }
-  // The heading, the line where each exercise has its own, the steps and the result.
-  void append_steps(const SolutionNumbers& n, std::string& text) const {
+  // The heading, the givens where each exercise has its own, the steps and the result.
+  void append_steps(std::uint64_t number, const SolutionWords& words, std::string& text) const {
     text += "\n\\subsection*{";
-    text += escape_latex(solution_heading(n.number));
+    text += escape_latex(solution_heading(number));
     text += "}\n";
-    if (header_.own_lines) text += line_latex(n.A, n.w) + "\n\n";
+    if (!shared_givens_) text += givens_latex(words.givens) + "\n\n";
     text += "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
-    const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, n.shape);
+    const std::vector<SolutionStep>& steps = words.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
       if (!step.caption.empty()) text += "\\text{" + escape_latex(step.caption) + ": } ";
@@ -102,7 +103,7 @@ class LatexWriter final : public SheetWriter {
       text += i + 1 < steps.size() ? "\\\\\n" : "\n";
     }
     text += "\\end{align*}\n";
-    text += latex(result(n.solution, header_.mirror));
+    text += latex(words.result);
     text += "\n\\end{minipage}\\hfill\n";
   }
 };

@@ -58,96 +58,100 @@ void write_numerical_field(SheetOutput& out, Int128 right, std::span<const Wrong
   out << '}';
 }
 
-// The field of coordinate i (1 to 3) of F: the typical mistakes that give whole numbers.
-void write_foot_field(SheetOutput& out, const WorkedSolution& s,
-                      const std::vector<TypicalMistake>& mistakes, int i) {
-  std::array<WrongAnswer, 4> wrong;
-  std::size_t count = 0;
-  for (const TypicalMistake& m : mistakes) {
-    if (m.whole) wrong[count++] = {static_cast<Int128>(m.F[i]), m.hint};
+// The three fields of a point, " | " between them, each also knowing the typical mistakes that
+// give whole numbers there.
+void write_point_fields(SheetOutput& out, const AnswerValue& value) {
+  for (int i = 1; i <= 3; ++i) {
+    std::array<WrongAnswer, 8> wrong;
+    std::size_t count = 0;
+    for (const AnswerMistake& m : value.mistakes) {
+      if (m.whole && count < wrong.size()) wrong[count++] = {static_cast<Int128>(m.point[i]), m.hint};
+    }
+    if (i > 1) out << " | ";
+    write_numerical_field(out, value.point[i], std::span(wrong.data(), count));
   }
-  write_numerical_field(out, s.F[i], std::span(wrong.data(), count));
 }
 
-// The hints avoid what cloze syntax reserves: } # ~ / " and the backslash.
-constexpr std::string_view kRootNotSimplified =
-    "Die Wurzel lässt sich noch vereinfachen: Ziehe Quadratzahlen heraus, bis unter der Wurzel "
-    "keine mehr steckt.";
-constexpr std::string_view kSquareForDistance =
-    "Das ist d², das Quadrat des Abstands; der Abstand ist die Wurzel daraus.";
-
-// d = a · √b: the fields of a and b, each also knowing the unsimplified root √(d²) and d².
-void write_distance_fields(SheetOutput& out, const WorkedSolution& s) {
-  const Int128 a = s.distance_factor, b = s.distance_radicand, d2 = s.distance_squared;
-  const WrongAnswer for_a[] = {{1, kRootNotSimplified}, {d2, kSquareForDistance}};
-  const WrongAnswer for_b[] = {{d2, kRootNotSimplified}};
+// a · √b: the fields of a and b, each also knowing the unsimplified root √(a² b) and the square.
+void write_root_fields(SheetOutput& out, const AnswerForm& form, const AnswerValue& value) {
+  const Int128 a = value.factor, b = value.radicand, square = value.square;
+  const WrongAnswer for_a[] = {{1, form.unsimplified_hint}, {square, form.square_hint}};
+  const WrongAnswer for_b[] = {{square, form.unsimplified_hint}};
   write_numerical_field(out, a, for_a);
   out << " · √";
   write_numerical_field(out, b, for_b);
 }
 
-// The three fields of R', each also knowing the typical mistakes of the mirror point, in their
-// paragraph.
-void write_mirror_fields(SheetOutput& out, const Exercise& e, const WorkedSolution& s) {
-  const std::vector<MirrorMistake> mistakes = mirror_mistakes(e, s);
-  static const std::string kHead = escape_markup("<p>" + escape_markup("Spiegelpunkt R' = ("));
-  out << kHead;
-  for (int i = 1; i <= 3; ++i) {
-    std::array<WrongAnswer, 3> wrong;
-    std::size_t count = 0;
-    for (const MirrorMistake& m : mistakes) wrong[count++] = {m.mirror[i], m.hint};
-    if (i > 1) out << " | ";
-    write_numerical_field(out, s.mirror[i], std::span(wrong.data(), count));
+// The whole number of a field, with its typical mistakes.
+void write_whole_field(SheetOutput& out, const AnswerValue& value) {
+  std::array<WrongAnswer, 8> wrong;
+  std::size_t count = 0;
+  for (const AnswerMistake& m : value.mistakes) {
+    if (count < wrong.size()) wrong[count++] = {m.value, m.hint};
   }
-  out << ")&lt;/p&gt;";
+  write_numerical_field(out, value.whole, std::span(wrong.data(), count));
+}
+
+// What opens and closes an answer's fields after "label = ": a point's parentheses.
+std::string_view opening(const AnswerForm& form) { return form.kind == AnswerKind::kPoint ? "(" : ""; }
+std::string_view closing(const AnswerForm& form) { return form.kind == AnswerKind::kPoint ? ")" : ""; }
+
+// The head of an answer's paragraph, escaped twice: "<p>Fußpunkt F = (".
+std::string answer_head(const AnswerForm& form) {
+  return escape_markup("<p>" + escape_markup(std::string(form.label) + " = " +
+                                             std::string(opening(form))));
 }
 
 // The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFeedbackPiece = 2 };
 
-// What follows the approximate distance in every question: the end of its paragraph, escaped,
-// and the end of the question.
+// The end of every question after its general feedback.
 constexpr std::string_view kQuestionEnd =
-    "&lt;/p&gt;</text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
+    "</text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
     "    <hidden>0</hidden>\n  </question>\n";
 
-// The last paragraph of every question, escaped twice, and the end of the question text.
-const std::string& instructions() {
-  static const std::string text =
-      escape_markup(
-          "<p>" +
-          escape_markup(
-              "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, "
-              "etwa -3. Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa "
-              "2 · √14 für √56; ist er ganzzahlig, dann ist b = 1.") +
-          "</p>") +
-      "</text></questiontext>\n    <generalfeedback format=\"html\"><text>";
-  return text;
+// The last paragraph of every question of the sheet, escaped twice, and the end of the
+// question text: how to enter whole numbers, and what each kind of answer needs beside them.
+std::string instructions(std::span<const AnswerForm> forms) {
+  std::string words =
+      "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, etwa -3.";
+  for (const AnswerForm& form : forms) {
+    if (!form.instruction.empty()) {
+      words += ' ';
+      words += form.instruction;
+    }
+  }
+  return escape_markup("<p>" + escape_markup(words) + "</p>") +
+         "</text></questiontext>\n    <generalfeedback format=\"html\"><text>";
 }
 
 class MoodleWriter final : public SheetWriter {
  public:
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  void start() override { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
+  // Each quiz in a category of its own: the title, then the setting with its seed, so that two
+  // imports never share a category; each group a subcategory of its own, so that a quiz can
+  // draw from one group.
+  void start() override {
+    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+    forms_ = header_.family->answer_forms();
+    instructions_ = instructions(forms_);
+    for (const AnswerForm& form : forms_) heads_.push_back(answer_head(form));
+  }
   // Each quiz in a category of its own: the title, then the setting with its seed, so that two
   // imports never share a category; each group a subcategory of its own, so that a quiz can
   // draw from one group.
   void begin_exercises(int group) override {
-    const Parameters& p = header_.parameters;
-    const std::string setting = header_.own_lines
-                                    ? "Zufallsgeraden"
-                                    : plain_text(point("A", exact_whole(p.A))) + " " +
-                                          plain_text(named_vector("w", exact_whole(p.w)));
     const std::string selection =
         header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle");
-    const std::string category = "$course$/top/" + category_name(header_.title) + "/" +
-                                 category_name(setting + " " + std::to_string(p.lower) + " bis " +
-                                               std::to_string(p.upper) + ", " + selection) +
-                                 (header_.groups > 1 ? "/" + group_name(group) : "");
+    const std::string category =
+        "$course$/top/" + category_name(header_.title) + "/" +
+        category_name(header_.family->category_setting() + ", " + selection) +
+        (header_.groups > 1 ? "/" + group_name(group) : "");
     out_ << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
          << "</text></category>\n    <info format=\"html\"><text>"
-         << escape_markup(plain_text(about(header_))) << "</text></info>\n  </question>\n";
+         << escape_markup(plain_text(header_.family->about(header_.facts())))
+         << "</text></info>\n  </question>\n";
   }
   // The question text is HTML, which goes into the XML as escaped text: escaped twice where the
   // HTML holds text. Escaping goes character by character, so the question is escaped in parts:
@@ -155,56 +159,74 @@ class MoodleWriter final : public SheetWriter {
   // depend on which typical mistakes give the same number, written anew, and the words that
   // every question shares escaped once.
   void exercise(const SheetEntry& entry) override {
-    const Exercise& e = entry.exercise;
-    const WorkedSolution& s = entry.solution();
     // The name's seed and group before the template: a seed may have as many digits as its
     // markers.
     const std::string named =
-        "Lot auf g, " +
+        std::string(entry.family.question_name()) + ", " +
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
-    write_exercise_piece(kHeadPiece, entry, [this](const ExerciseNumbers& n, std::string& text) {
-      text += std::to_string(n.number);
-      text += "</text></name>\n    <questiontext format=\"html\"><text>";
-      text += escape_markup(
-          "<p>" +
-          escape_markup(plain_text(line_sentence(n.A, n.w), Minus::kAscii) + ": " +
-                        plain_text(line_equation(n.A, n.w), Minus::kAscii)) +
-          "</p><p>" + escape_markup(plain_text(task(n.R, header_.mirror), Minus::kAscii)) +
-          "</p><p>" + escape_markup("Fußpunkt F = ("));
-    });
-    const std::vector<TypicalMistake> mistakes = typical_mistakes(entry.line, e, s);
+    write_task_piece(kHeadPiece, entry,
+                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+                       text += std::to_string(number);
+                       text += "</text></name>\n    <questiontext format=\"html\"><text>";
+                       text += escape_markup(
+                           "<p>" +
+                           escape_markup(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
+                                         plain_text(words.givens.equation, Minus::kAscii)) +
+                           "</p><p>" + escape_markup(plain_text(words.task, Minus::kAscii)) +
+                           "</p>");
+                       if (!heads_.empty()) text += heads_.front();
+                     });
+    const std::vector<AnswerValue> values = entry.family.answers(entry.item, entry.solution());
     // The fields, escaped as the rest: only their hints have characters that need it.
-    for (int i = 1; i <= 3; ++i) {
-      if (i > 1) out_ << " | ";
-      write_foot_field(out_, s, mistakes, i);
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      const AnswerForm& form = forms_[i];
+      if (i > 0) out_ << heads_[i];
+      switch (form.kind) {
+        case AnswerKind::kPoint:
+          write_point_fields(out_, values[i]);
+          break;
+        case AnswerKind::kRoot:
+          write_root_fields(out_, form, values[i]);
+          break;
+        case AnswerKind::kWhole:
+        case AnswerKind::kChoice:
+          write_whole_field(out_, values[i]);
+          break;
+      }
+      out_ << escape_markup(std::string(closing(form)) + "</p>");
     }
-    out_ << ")&lt;/p&gt;&lt;p&gt;Abstand d(R, g) = ";
-    write_distance_fields(out_, s);
-    out_ << "&lt;/p&gt;";
-    if (header_.mirror) write_mirror_fields(out_, e, s);
-    out_ << instructions();
+    out_ << instructions_;
     write_solution_piece(
-        kFeedbackPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+        kFeedbackPiece, entry,
+        [](std::uint64_t, const SolutionWords& words, std::string& text) {
           std::string feedback = "<ol>";
-          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+          for (const SolutionStep& step : words.steps) {
             feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
           }
-          feedback +=
-              "</ol><p>" + escape_markup(plain_text(result(n.solution, header_.mirror))) +
-              "</p><p>" +
-              escape_markup("d(R, g) = " + plain_text(root(number(n.solution.distance_squared))) +
-                            " ≈ ");
+          feedback += "</ol><p>" + escape_markup(plain_text(words.result)) + "</p>";
           text += escape_markup(feedback);
         });
-    // The approximate distance, in digits and a comma, which need no escaping.
-    std::string approximately;
-    append_fixed(std::sqrt(static_cast<double>(s.distance_squared)), 3, approximately);
-    std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
-    out_ << approximately << kQuestionEnd;
+    // Each root once more, with its value to three places, in digits and a comma.
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      if (forms_[i].kind != AnswerKind::kRoot) continue;
+      out_ << escape_markup("<p>" + escape_markup(std::string(forms_[i].value_name) + " = " +
+                                                  plain_text(root(number(values[i].square))) +
+                                                  " ≈ "));
+      std::string approximately;
+      append_fixed(std::sqrt(static_cast<double>(values[i].square)), 3, approximately);
+      std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
+      out_ << approximately << "&lt;/p&gt;";
+    }
+    out_ << kQuestionEnd;
   }
   void finish() override { out_ << "</quiz>\n"; }
+
+ private:
+  std::span<const AnswerForm> forms_;
+  std::string instructions_;
+  std::vector<std::string> heads_;  // of each answer's paragraph
 };
 
 }  // namespace

@@ -316,14 +316,11 @@ class PracticeWriter final : public SheetWriter {
 
   void start() override {
     const SheetHeader& h = header_;
-    const Parameters& p = h.parameters;
     key_ = "aufgabenblatt-uebung:" +
            (h.seed ? "seed " + std::to_string(*h.seed) : std::string("alle")) + ":" +
-           (h.own_lines ? std::string("zufallsgeraden")
-                        : plain_text(point("A", exact_whole(p.A))) + " " +
-                              plain_text(named_vector("w", exact_whole(p.w)))) +
-           ":" + std::to_string(p.lower) + ".." + std::to_string(p.upper) + ":" +
-           std::to_string(h.groups) + ":" + std::to_string(h.exercises);
+           h.family->storage_setting() + ":" + std::to_string(h.groups) + ":" +
+           std::to_string(h.exercises);
+    forms_ = h.family->answer_forms();
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
          << escape_markup(h.title) << "</title>\n<style>" << kStyle << kSketchStyle
@@ -331,10 +328,11 @@ class PracticeWriter final : public SheetWriter {
          << "<p class=\"intro\">Rechne jede Aufgabe und prüfe dein Ergebnis mit "
             "„Prüfen“ oder der Eingabetaste. Den Lösungsweg kannst du Schritt für Schritt "
             "aufdecken.</p>\n";
-    if (!h.own_lines) {
-      out_ << "<p>" << html(line_sentence(p)) << ": " << inline_math(line_equation(p)) << "</p>\n";
+    if (const std::optional<Givens>& givens = shared_givens_) {
+      out_ << "<p>" << html(givens->sentence) << ": " << inline_math(givens->equation)
+           << "</p>\n";
     }
-    out_ << "<p class=\"about\">" << html(about(h)) << "</p>\n"
+    out_ << "<p class=\"about\">" << html(h.family->about(h.facts())) << "</p>\n"
          << "<div class=\"progress\"><p id=\"fortschritt\" role=\"status\" "
             "aria-live=\"polite\"></p><button type=\"button\" id=\"zuruecksetzen\">Fortschritt "
             "löschen</button></div>\n";
@@ -365,46 +363,51 @@ class PracticeWriter final : public SheetWriter {
     const std::uint64_t place =
         header_.seed ? static_cast<std::uint64_t>(entry.group) * header_.exercises + entry.number
                      : ++count_;
-    const Exercise& e = entry.exercise;
-    std::array<Int128, 1 + kExerciseNumbers> head;
+    const FamilySheet& family = entry.family;
+    std::array<Int128, 2 + kMostTaskNumbers> head;
     head[0] = static_cast<Int128>(place);
-    const auto exercise = exercise_numbers(entry);
-    std::copy(exercise.begin(), exercise.end(), head.begin() + 1);
+    head[1] = static_cast<Int128>(entry.number);
+    const std::size_t head_count =
+        2 + family.task_numbers(entry.item, std::span(head).subspan(2));
     // The heading names the group.
-    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group), head,
+    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group),
+                  std::span(head.data(), head_count),
                   [&](std::span<const Int128> numbers, std::string& text) {
                     append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
-                                from_exercise_numbers(numbers.subspan(1), header_), entry.group,
-                                text);
+                                static_cast<std::uint64_t>(numbers[1]),
+                                family.task_words(numbers.subspan(2)), entry.group, text);
                   });
-    const WorkedSolution& solution = entry.solution();
-    const std::uint32_t shape = solution_shape(solution, header_.mirror);
-    std::array<Int128, 1 + kSolutionNumbers> way;
+    const SolutionRoom& solution = entry.solution();
+    std::uint32_t shape = 0;
+    std::array<Int128, 2 + kMostSolutionNumbers> way;
     way[0] = static_cast<Int128>(place);
-    const auto numbers = solution_numbers(entry);
-    std::copy(numbers.begin(), numbers.end(), way.begin() + 1);
+    way[1] = static_cast<Int128>(entry.number);
+    const std::size_t way_count =
+        2 + family.solution_numbers(entry.item, solution, std::span(way).subspan(2), shape);
+    const std::span<const Int128> way_numbers(way.data(), way_count);
     // The sketch comes with the first step, the result with the last.
-    write_numbers(kFirstStepPiece, shape, way, [&](std::span<const Int128> v, std::string& text) {
-      const SolutionNumbers n = from_solution_numbers(v.subspan(1), shape, header_);
-      text += "<li tabindex=\"-1\" hidden>";
-      text += step_math(solution_steps(n.A, n.w, n.solution, n.shape).front());
-      text += "<figure>";
-    });
+    write_numbers(kFirstStepPiece, shape, way_numbers,
+                  [&](std::span<const Int128> v, std::string& text) {
+                    const SolutionWords words = family.solution_words(v.subspan(2), shape);
+                    text += "<li tabindex=\"-1\" hidden>";
+                    text += step_math(words.steps.front());
+                    text += "<figure>";
+                  });
     const std::string id = std::to_string(place);
-    out_ << svg_sketch(entry.line, e, "uebung-" + id, entry.number, nullptr, header_.mirror)
-         << "</figure>";
-    write_numbers(kOtherStepsPiece, shape, way, [&](std::span<const Int128> v, std::string& text) {
-      const SolutionNumbers n = from_solution_numbers(v.subspan(1), shape, header_);
-      const std::vector<SolutionStep> steps = solution_steps(n.A, n.w, n.solution, n.shape);
-      for (std::size_t i = 1; i < steps.size(); ++i) {
-        text += "</li><li tabindex=\"-1\" hidden>";
-        text += step_math(steps[i]);
-      }
-      text += "<p>";
-      text += html(result(n.solution, header_.mirror));
-      text += "</p></li></ol>\n</div>\n</section>\n";
-    });
-    append_data(entry, solution);
+    out_ << svg_sketch(family.scene(entry.item), "uebung-" + id, entry.number) << "</figure>";
+    write_numbers(kOtherStepsPiece, shape, way_numbers,
+                  [&](std::span<const Int128> v, std::string& text) {
+                    const SolutionWords words = family.solution_words(v.subspan(2), shape);
+                    for (std::size_t i = 1; i < words.steps.size(); ++i) {
+                      text += "</li><li tabindex=\"-1\" hidden>";
+                      text += step_math(words.steps[i]);
+                    }
+                    text += "<p>";
+                    text += html(words.result);
+                    text += "</p></li></ol>\n</div>\n</section>\n";
+                  });
+    if (!data_.empty()) data_ += ",\n";
+    family.practice_data(entry.item, solution, data_);
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
@@ -421,28 +424,35 @@ class PracticeWriter final : public SheetWriter {
   }
 
  private:
-  // The heading, the line where each exercise has its own, the task and the form, up to the
-  // list of steps; `n` is the exercise's place on the page, which its ids carry.
-  void append_head(const std::string& n, const ExerciseNumbers& e, int group,
+  // The heading, the givens where each exercise has its own, the task and the form, up to the
+  // list of steps; `n` is the exercise's place on the page, which its ids carry. The fields of
+  // the points come first, each point in a group of its own, then the other answers.
+  void append_head(const std::string& n, std::uint64_t number, const TaskWords& words, int group,
                    std::string& text) const {
     text += "<section class=\"exercise\" aria-labelledby=\"titel-" + n + "\">\n<h2 id=\"titel-" +
-            n + "\">" + escape_markup(exercise_heading(e.number)) +
+            n + "\">" + escape_markup(exercise_heading(number)) +
             (header_.groups > 1 ? " (" + group_name(group) + ")" : "") + "</h2>\n";
-    if (header_.own_lines) {
-      text += "<p>" + html(line_sentence(e.A, e.w)) + ": " + inline_math(line_equation(e.A, e.w)) +
+    if (!shared_givens_) {
+      text += "<p>" + html(words.givens.sentence) + ": " + inline_math(words.givens.equation) +
               "</p>\n";
     }
-    text +=
-        "<p>" + html(task(e.R, header_.mirror)) + "</p>\n<form id=\"form-" + n + "\" novalidate>\n";
-    append_point_fields("f", "F", "Fußpunkt F", n, text);
-    if (header_.mirror) append_point_fields("s", "R′", "Spiegelpunkt R′", n, text);
-    text += "<div class=\"field\"><label for=\"d-" + n +
-            "\">Abstand d(R, g), als Dezimalzahl oder Wurzel</label><input class=\"distance\" "
-            "id=\"d-" +
-            n + "\" type=\"text\" autocomplete=\"off\" placeholder=\"z. B. 8,6 oder √74\" " +
-            "aria-describedby=\"d-" + n + "-note\"><span class=\"mark\" id=\"d-" + n +
-            "-note\" aria-live=\"polite\"></span></div>\n" +
-            "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n" +
+    text += "<p>" + html(words.task) + "</p>\n<form id=\"form-" + n + "\" novalidate>\n";
+    for (const AnswerForm& form : forms_) {
+      if (form.kind == AnswerKind::kPoint) {
+        append_point_fields(form.key, form.name, form.page_label, n, text);
+      }
+    }
+    for (const AnswerForm& form : forms_) {
+      if (form.kind == AnswerKind::kPoint) continue;
+      const std::string id = std::string(form.key) + "-" + n;
+      text += "<div class=\"field\"><label for=\"" + id + "\">" + std::string(form.page_label) +
+              "</label><input class=\"distance\" id=\"" + id +
+              "\" type=\"text\" autocomplete=\"off\" placeholder=\"" +
+              std::string(form.placeholder) + "\" aria-describedby=\"" + id +
+              "-note\"><span class=\"mark\" id=\"" + id +
+              "-note\" aria-live=\"polite\"></span></div>\n";
+    }
+    text += "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n"
             "<div class=\"verdict\" id=\"urteil-" + n +
             "\" role=\"status\" aria-live=\"polite\"></div>\n" +
             "<button type=\"button\" id=\"weg-knopf-" + n + "\" aria-expanded=\"false\" " +
@@ -468,56 +478,8 @@ class PracticeWriter final : public SheetWriter {
     text += "</div></fieldset>\n";
   }
 
-  // The numbers the script checks against: F, d², the typical mistakes with their hints, and
-  // with the mirror point R' and its mistakes.
-  void append_data(const SheetEntry& entry, const WorkedSolution& solution) {
-    // "[x,y,z]" of whole numbers.
-    auto append_triple = [&](const Whole3& p) {
-      for (int i = 1; i <= 3; ++i) {
-        data_ += i == 1 ? '[' : ',';
-        append_decimal(p[i], data_);
-      }
-      data_ += ']';
-    };
-    if (!data_.empty()) data_ += ",\n";
-    data_ += "{\"F\":";
-    append_triple(solution.F);
-    data_ += ",\"d2\":\"";
-    append_decimal(solution.distance_squared, data_);
-    data_ += "\",\"fehler\":[";
-    bool first = true;
-    for (const TypicalMistake& m : typical_mistakes(entry.line, entry.exercise, solution)) {
-      data_ += first ? "{\"F\":[" : ",{\"F\":[";
-      first = false;
-      for (int i = 1; i <= 3; ++i) {
-        if (i > 1) data_ += ',';
-        append_fixed(m.F[i], 4, data_);
-      }
-      data_ += m.whole ? "],\"ganz\":true,\"hinweis\":" : "],\"ganz\":false,\"hinweis\":";
-      data_ += json_string_once(m.hint);
-      data_ += '}';
-    }
-    data_ += ']';
-    if (header_.mirror) {
-      const Whole3& m = solution.mirror;
-      data_ += ",\"Rs\":";
-      append_triple(m);
-      data_ += ",\"spiegelfehler\":[";
-      first = true;
-      for (const MirrorMistake& wrong : mirror_mistakes(entry.exercise, solution)) {
-        data_ += first ? "{\"R\":" : ",{\"R\":";
-        first = false;
-        append_triple(wrong.mirror);
-        data_ += ",\"hinweis\":";
-        data_ += json_string_once(wrong.hint);
-        data_ += '}';
-      }
-      data_ += ']';
-    }
-    data_ += '}';
-  }
-
   std::string key_;
+  std::span<const AnswerForm> forms_;
   std::string data_;                 // of the entries since the last piece
   std::vector<std::string> pieces_;  // the data before, in order
   std::uint64_t count_ = 0;

@@ -11,10 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "family/exercise_family.h"
 #include "family/pool_size.h"
-#include "search/exercise.h"
-#include "search/whole_setting.h"
-#include "search/worked_solution.h"
 #include "sheet/formats/number_template.h"
 #include "sheet/formats/sheet_output.h"
 
@@ -32,74 +30,53 @@ inline constexpr std::pair<std::string_view, SheetPart> kSheetParts[] = {
 };
 std::string_view part_name(SheetPart part);
 
-// What a sheet says about itself.
+// What a sheet says about itself. The family's side of it says what the exercises are.
 struct SheetHeader {
   std::string title;
-  Parameters parameters;              // the line and the range; with own_lines, only the range
-  bool own_lines = false;             // each exercise has a line of its own
-  std::int32_t least_t = 1;           // every exercise has |t| >= least_t
   std::optional<std::uint64_t> seed;  // when a selection was drawn
   std::uint64_t exercises = 0;        // on each version of the sheet, when drawn
   PoolSize available;                 // to choose from
-  bool all_candidates = false;
-  int groups = 1;  // versions of the sheet, Gruppe A, B, ...
+  int groups = 1;                     // versions of the sheet, Gruppe A, B, ...
   SheetPart part = SheetPart::kBoth;
-  bool mirror = false;          // each exercise asks for the mirror point R' as well
-  bool whole_distance = false;  // every exercise has a whole d(R, g)
+  const FamilySheet* family = nullptr;
+
+  SheetFacts facts() const { return {seed, exercises, available}; }
 };
 
-// One exercise of a sheet with its number (from 1, in its group), its group (from 0), its line
-// (also as whole numbers) and its worked solution, which is worked out when a writer first asks
-// for it: the exercises of a sheet with a section of solutions mostly need only their R.
-struct SheetEntry {
-  // A constructor, not aggregate initialisation: GCC clears all of an aggregate's 400 bytes
-  // (the room for the solution) before it fills it in, once for every exercise of a sheet.
-  SheetEntry(std::uint64_t number, int group, const Parameters& line, const WholeSetting& setting,
-             const Exercise& exercise)
-      : number(number), group(group), line(line), setting(setting), exercise(exercise) {}
+// One exercise of a sheet with its number (from 1, in its group), its group (from 0), the
+// family's record of it, and its worked solution, which is worked out when a writer first asks
+// for it: the exercises of a sheet with a section of solutions mostly need only their task.
+class SheetEntry {
+ public:
+  // Neither clears the room of the solution: it is made where it is first asked for, once for
+  // every exercise of a sheet.
+  SheetEntry(std::uint64_t number, int group, const FamilySheet& family, const ExerciseItem& item)
+      : number(number), group(group), family(family), item(item) {}
+  SheetEntry(const SheetEntry&) = delete;
+  SheetEntry& operator=(const SheetEntry&) = delete;
 
   std::uint64_t number;
   int group;
-  const Parameters& line;
-  const WholeSetting& setting;  // of `line`
-  const Exercise& exercise;
+  const FamilySheet& family;
+  const ExerciseItem& item;
 
-  const WorkedSolution& solution() const {
-    if (!worked) worked = work_out(setting, exact_whole(exercise.R));
-    return *worked;
+  const SolutionRoom& solution() const {
+    if (!worked_) {
+      family.work_out(item, solution_);
+      worked_ = true;
+    }
+    return solution_;
   }
-  mutable std::optional<WorkedSolution> worked;
+
+ private:
+  mutable bool worked_ = false;
+  mutable SolutionRoom solution_;
 };
 
-// The numbers of an exercise as the writers' templates take them (sheet/formats/
-// number_template.h), and read back: its number, A, w and R for what it asks; its number, A, w
-// and every number of its worked solution for the solution, whose steps also have a shape. They
-// decide the text of either, in every form. Read back for a sheet whose exercises share its
-// line, A and w are the sheet's own, not the numbers': their digits then go into the templates'
-// text, and fewer numbers are filled in.
-struct ExerciseNumbers {
-  std::uint64_t number;
-  Whole3 A, w, R;
-};
-inline constexpr std::size_t kExerciseNumbers = 10;
-std::array<Int128, kExerciseNumbers> exercise_numbers(const SheetEntry& entry);
-ExerciseNumbers from_exercise_numbers(std::span<const Int128> numbers, const SheetHeader& sheet);
-
-// The forms a solution's steps take beside their numbers: with the mirror point or not, with a
-// whole distance, or with a root whose factor is 1.
-inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeDistance = 2, kShapeFactorOne = 4;
-std::uint32_t solution_shape(const WorkedSolution& solution, bool mirror);
-
-struct SolutionNumbers {
-  std::uint64_t number;
-  Whole3 A, w;
-  WorkedSolution solution;
-  std::uint32_t shape;
-};
-inline constexpr std::size_t kSolutionNumbers = 29;
-std::array<Int128, kSolutionNumbers> solution_numbers(const SheetEntry& entry);
-SolutionNumbers from_solution_numbers(std::span<const Int128> numbers, std::uint32_t shape,
-                                      const SheetHeader& sheet);
+// The most numbers a family hands out for a task and for a solution, beside the exercise's
+// number and the place the practice page gives it.
+inline constexpr std::size_t kMostTaskNumbers = 24;
+inline constexpr std::size_t kMostSolutionNumbers = 30;
 
 // Writes one sheet: begin; for each group, begin_exercises and its exercises; then, for the
 // forms that have a section of solutions, for each group begin_solutions and its solutions (the
@@ -120,6 +97,7 @@ class SheetWriter {
   // Keeps the header for what follows, and writes the head of the document.
   void begin(const SheetHeader& header) {
     header_ = header;
+    shared_givens_ = header.family->shared_givens();
     start();
   }
   // The head of the sheet of `group`: after the first, on a page of its own.
@@ -164,26 +142,42 @@ class SheetWriter {
     assert(piece >= 1 && piece < 256);
     templates_.write(piece | shape << 8, numbers, render, out_);
   }
-  // The same for a piece of an exercise, `render(const ExerciseNumbers&, std::string&)`, and of
-  // its solution, `render(const SolutionNumbers&, std::string&)`.
+  // The same for a piece of an exercise's task, `render(number, const TaskWords&, text)`, and of
+  // its solution, `render(number, const SolutionWords&, text)`: the exercise's number first,
+  // then the family's numbers, from which the family makes the words.
   template <typename Render>
-  void write_exercise_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
-    write_numbers(piece, 0, exercise_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    render(from_exercise_numbers(numbers, header_), text);
+  void write_task_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
+    std::array<Int128, 1 + kMostTaskNumbers> numbers;
+    numbers[0] = static_cast<Int128>(entry.number);
+    const std::size_t count =
+        1 + entry.family.task_numbers(entry.item, std::span(numbers).subspan(1));
+    const FamilySheet& family = entry.family;
+    write_numbers(piece, 0, std::span(numbers.data(), count),
+                  [&](std::span<const Int128> n, std::string& text) {
+                    render(static_cast<std::uint64_t>(n[0]), family.task_words(n.subspan(1)),
+                           text);
                   });
   }
   template <typename Render>
   void write_solution_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
-    const std::uint32_t shape = solution_shape(entry.solution(), header_.mirror);
-    write_numbers(piece, shape, solution_numbers(entry),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    render(from_solution_numbers(numbers, shape, header_), text);
+    std::array<Int128, 1 + kMostSolutionNumbers> numbers;
+    numbers[0] = static_cast<Int128>(entry.number);
+    std::uint32_t shape = 0;
+    const std::size_t count =
+        1 + entry.family.solution_numbers(entry.item, entry.solution(),
+                                          std::span(numbers).subspan(1), shape);
+    const FamilySheet& family = entry.family;
+    write_numbers(piece, shape, std::span(numbers.data(), count),
+                  [&](std::span<const Int128> n, std::string& text) {
+                    render(static_cast<std::uint64_t>(n[0]),
+                           family.solution_words(n.subspan(1), shape), text);
                   });
   }
 
   SheetOutput out_;
   SheetHeader header_;
+  // What every exercise of the sheet is given, where they share it.
+  std::optional<Givens> shared_givens_;
   NumberTemplates templates_;
 
  private:

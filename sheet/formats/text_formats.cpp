@@ -11,16 +11,16 @@
 namespace aufgaben {
 namespace {
 
-// The line of an exercise where each has its own; nothing where the sheet's head gives it.
-void append_own_line(const SheetHeader& h, const Whole3& A, const Whole3& w,
-                     std::string_view indent, std::string& text) {
-  if (!h.own_lines) return;
+// The givens of an exercise where each has its own; nothing where the sheet's head gives them.
+void append_own_givens(bool shared, const Givens& givens, std::string_view indent,
+                       std::string& text) {
+  if (shared) return;
   text += indent;
-  text += plain_text(line_sentence(A, w));
+  text += plain_text(givens.sentence);
   text += ":\n";
   text += indent;
   text += "  ";
-  text += plain_text(line_equation(A, w));
+  text += plain_text(givens.equation);
   text += "\n";
 }
 
@@ -39,23 +39,23 @@ class TextWriter final : public SheetWriter {
     out_ << title << "\n"
          << std::string(display_width(title), '=') << "\n"
          << name_line() << "\n\n";
-    if (!header_.own_lines) {
-      out_ << plain_text(line_sentence(header_.parameters)) << ":\n"
-           << "  " << plain_text(line_equation(header_.parameters)) << "\n";
+    if (const std::optional<Givens>& givens = shared_givens_) {
+      out_ << plain_text(givens->sentence) << ":\n"
+           << "  " << plain_text(givens->equation) << "\n";
     }
-    out_ << plain_text(about(header_)) << "\n";
+    out_ << plain_text(header_.family->about(header_.facts())) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_exercise_piece(kExercisePiece, entry,
-                         [this](const ExerciseNumbers& n, std::string& text) {
-                           text += "\n";
-                           text += exercise_heading(n.number);
-                           text += "\n";
-                           append_own_line(header_, n.A, n.w, "  ", text);
-                           text += "  ";
-                           text += plain_text(task(n.R, header_.mirror));
-                           text += "\n";
-                         });
+    write_task_piece(kExercisePiece, entry,
+                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+                       text += "\n";
+                       text += exercise_heading(number);
+                       text += "\n";
+                       append_own_givens(shared_givens_.has_value(), words.givens, "  ", text);
+                       text += "  ";
+                       text += plain_text(words.task);
+                       text += "\n";
+                     });
   }
   void begin_solutions(int group) override {
     const std::string heading = solutions_heading(group, header_.groups);
@@ -64,12 +64,13 @@ class TextWriter final : public SheetWriter {
   }
   void solution(const SheetEntry& entry) override {
     write_solution_piece(
-        kSolutionPiece, entry, [this](const SolutionNumbers& n, std::string& text) {
+        kSolutionPiece, entry,
+        [this](std::uint64_t number, const SolutionWords& words, std::string& text) {
           text += "\n";
-          text += solution_heading(n.number);
+          text += solution_heading(number);
           text += "\n";
-          append_own_line(header_, n.A, n.w, "  ", text);
-          for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+          append_own_givens(shared_givens_.has_value(), words.givens, "  ", text);
+          for (const SolutionStep& step : words.steps) {
             text += "  ";
             text += plain_text(step);
             text += "\n";
@@ -87,38 +88,39 @@ class MarkdownWriter final : public SheetWriter {
     out_ << "# " << header_.title << (header_.groups > 1 ? " (" + group_name(group) + ")" : "")
          << "\n\n"
          << name_line() << "\n\n";
-    if (!header_.own_lines) {
-      out_ << plain_text(line_sentence(header_.parameters)) << ": `"
-           << plain_text(line_equation(header_.parameters)) << "`\n\n";
+    if (const std::optional<Givens>& givens = shared_givens_) {
+      out_ << plain_text(givens->sentence) << ": `" << plain_text(givens->equation) << "`\n\n";
     }
-    out_ << plain_text(about(header_)) << "\n";
+    out_ << plain_text(header_.family->about(header_.facts())) << "\n";
   }
   void exercise(const SheetEntry& entry) override {
-    write_exercise_piece(kExercisePiece, entry,
-                         [this](const ExerciseNumbers& n, std::string& text) {
-                           text += "\n## ";
-                           text += exercise_heading(n.number);
-                           text += "\n\n";
-                           if (header_.own_lines) {
-                             text += plain_text(line_sentence(n.A, n.w));
-                             text += ": `";
-                             text += plain_text(line_equation(n.A, n.w));
-                             text += "`\n\n";
-                           }
-                           text += plain_text(task(n.R, header_.mirror));
-                           text += "\n";
-                         });
+    write_task_piece(kExercisePiece, entry,
+                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+                       text += "\n## ";
+                       text += exercise_heading(number);
+                       text += "\n\n";
+                       if (!shared_givens_) {
+                         text += plain_text(words.givens.sentence);
+                         text += ": `";
+                         text += plain_text(words.givens.equation);
+                         text += "`\n\n";
+                       }
+                       text += plain_text(words.task);
+                       text += "\n";
+                     });
   }
   void begin_solutions(int group) override {
     out_ << (group > 0 ? "\n---\n" : "") << "\n## " << solutions_heading(group, header_.groups)
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    write_solution_piece(kSolutionPiece, entry, [](const SolutionNumbers& n, std::string& text) {
+    write_solution_piece(
+        kSolutionPiece, entry,
+        [](std::uint64_t number, const SolutionWords& words, std::string& text) {
       text += "\n### ";
-      text += solution_heading(n.number);
+      text += solution_heading(number);
       text += "\n\n";
-      for (const SolutionStep& step : solution_steps(n.A, n.w, n.solution, n.shape)) {
+      for (const SolutionStep& step : words.steps) {
         text += "- `";
         text += plain_text(step);
         text += "`\n";
@@ -128,7 +130,7 @@ class MarkdownWriter final : public SheetWriter {
 };
 
 // One exercise a line: its numbers straight into the output, the parts that every line of the
-// sheet shares written once at the start.
+// sheet shares written once at the start, the family's keys between them.
 class JsonWriter final : public SheetWriter {
  public:
   explicit JsonWriter(std::ostream& out) : SheetWriter(out, false) {}
@@ -149,19 +151,11 @@ class JsonWriter final : public SheetWriter {
       pool_ = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
     }
     pool_ += "}\n";
-    // The sheet's line, where the exercises share it.
-    if (!header_.own_lines) {
-      char line[2 * kNumbersRoom];
-      char* end = put_array(put(line, ",\"A\":"), header_.parameters.A);
-      end = put_array(put(end, ",\"w\":"), header_.parameters.w);
-      line_.assign(line, end);
-    }
   }
   void begin_exercises(int) override {}
   // A line is written straight into the output's block, in room reserved for its longest.
   void exercise(const SheetEntry& entry) override {
-    const Exercise& e = entry.exercise;
-    char* at = out_.reserve(shared_.size() + line_.size() + pool_.size() + kNumbersRoom);
+    char* at = out_.reserve(shared_.size() + pool_.size() + kOwnRoom + entry.family.json_room());
     at = put(at, "{\"nummer\":");
     at = write_digits(at, entry.number);
     if (header_.groups > 1) {
@@ -170,43 +164,13 @@ class JsonWriter final : public SheetWriter {
       *at++ = '"';
     }
     at = put(at, shared_);
-    at = put(at, ",\"t\":");
-    at = put_whole(at, whole(e.t));
-    at = put_array(put(at, ",\"u\":"), e.u);
-    at = put(at, ",\"k\":");
-    at = put_whole(at, whole(e.k));
-    if (header_.own_lines) {
-      at = put_array(put(at, ",\"A\":"), entry.line.A);
-      at = put_array(put(at, ",\"w\":"), entry.line.w);
-    } else {
-      at = put(at, line_);
-    }
-    at = put_array(put(at, ",\"R\":"), e.R);
-    at = put_array(put(at, ",\"F\":"), e.F);
-    // d(R, g)^2 = |R - F|^2 and R' = 2F - R from the search's F, which is the foot point the
-    // worked solution finds: |R_i - F_i| < 2^33, so each square fits 64 bits, their sum 128.
-    Int128 distance_squared = 0;
-    for (int i = 1; i <= 3; ++i) {
-      const Int128 d = whole(e.R[i]) - whole(e.F[i]);
-      distance_squared += d * d;
-    }
-    at = write_magnitude(put(at, ",\"d2\":"), distance_squared);
-    if (header_.mirror) {
-      at = put(at, ",\"R_strich\":[");
-      for (int i = 1; i <= 3; ++i) {
-        at = put_whole(at, 2 * whole(e.F[i]) - whole(e.R[i]));
-        *at++ = i < 3 ? ',' : ']';
-      }
-    }
+    at = entry.family.json_keys(entry.item, at);
     out_.commit(put(at, pool_));
   }
 
  private:
-  // What a line's keys and numbers take beside the shared parts: 17 numbers of at most 40
-  // characters and the keys around them.
-  static constexpr std::size_t kNumbersRoom = 1024;
-  // The records hold whole numbers below 2^53 in doubles.
-  static std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
+  // What a line's own keys take beside the shared parts and the family's: its number and group.
+  static constexpr std::size_t kOwnRoom = 64;
   template <std::size_t N>
   static char* put(char* at, const char (&text)[N]) {
     std::memcpy(at, text, N - 1);
@@ -216,23 +180,9 @@ class JsonWriter final : public SheetWriter {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
   }
-  static char* put_whole(char* at, std::int64_t value) {
-    if (value < 0) *at++ = '-';
-    return write_digits(
-        at, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
-  }
-  static char* put_array(char* at, const Vector3& v) {
-    *at++ = '[';
-    for (int i = 1; i <= 3; ++i) {
-      at = put_whole(at, whole(v[i]));
-      *at++ = i < 3 ? ',' : ']';
-    }
-    return at;
-  }
 
   std::string shared_;  // the part and the seed
   std::string pool_;    // what the sheet was drawn from, and the line's end
-  std::string line_;    // A and w, where the exercises share the sheet's line
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sheet/selection.h"
+#include "families/lot_gerade/selection.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +12,9 @@
 #include "search/exercise_sampler.h"
 #include "search/random_numbers.h"
 #include "search/whole_distance.h"
-#include "sheet/side_by_side.h"
+#include "engine/side_by_side.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 namespace {
 
 // Where the search lists the pool in a few milliseconds: a bound on its candidates and t.
@@ -36,13 +36,13 @@ struct Tally {
 };
 
 // What the sampler of `pool` draws its directions from.
-ExerciseSampler::Directions directions_of(const SheetPool& pool) {
+ExerciseSampler::Directions directions_of(const Pool& pool) {
   return pool.whole_distance ? ExerciseSampler::Directions::kWholeLengthsWhereFewer
                              : ExerciseSampler::Directions::kEveryPoint;
 }
 
 // Whether candidate `c` of the sampler passes the pool's filters.
-bool passes_filters(const SheetPool& pool, const WholeSetting& s,
+bool passes_filters(const Pool& pool, const WholeSetting& s,
                     const ExerciseSampler::Candidate& c) {
   if (!pool.filtered()) return true;
   const Whole3 F = s.foot_point(c.t);
@@ -51,7 +51,7 @@ bool passes_filters(const SheetPool& pool, const WholeSetting& s,
 
 // Counts one trial of the sampler on `pool`: whether its candidate and its R pass the filters.
 // Returns the point R of an exercise of the pool, or nothing.
-std::optional<Point64> count_trial(const SheetPool& pool, const WholeSetting& s,
+std::optional<Point64> count_trial(const Pool& pool, const WholeSetting& s,
                                    const ExerciseSampler::Trial& trial, Tally& tally) {
   ++tally.trials;
   if (!trial.candidate) return std::nullopt;
@@ -94,7 +94,7 @@ Int128 zero_directions(const Parameters& p, Int128 t_values) {
 // `proposal`); where some draw only directions of whole length, `search_size` bounds them.
 enum class AfterSheetTrials { kDrawOn, kTooLarge, kList };
 
-AfterSheetTrials after_sheet_trials(const SheetPool& pool, Int128 proposal, Int128 search_size,
+AfterSheetTrials after_sheet_trials(const Pool& pool, Int128 proposal, Int128 search_size,
                                     std::uint64_t hits, const Tally& tally, std::uint64_t size,
                                     PoolSize& available, Int128 most_listed = kCountCandidates) {
   assert(tally.trials == kSheetTrials && proposal <= search_size);
@@ -125,12 +125,12 @@ std::size_t search_parts(Int128 search_size) {
 }
 
 // The search of `pool`'s line without the zero direction in `parts` spans of t of about equal
-// length, side by side (sheet/side_by_side.h): each span gathers the exercises that belong on
+// length, side by side (engine/side_by_side.h): each span gathers the exercises that belong on
 // the sheet, in search order, into a `Gathered` of its own with gather(gathered, e), which
 // done(part, gathered) then takes; the spans are in ascending t. The gathering is local to its
 // thread, so that spans side by side write to no cache line that both use.
 template <typename Gathered, typename Gather, typename Done>
-void search_side_by_side(const SheetPool& pool, unsigned threads, std::size_t parts,
+void search_side_by_side(const Pool& pool, unsigned threads, std::size_t parts,
                          const Gather& gather, const Done& done) {
   const FootPointRange feet = foot_point_t_range(pool.parameters);
   if (feet.first > feet.last) return;
@@ -152,7 +152,7 @@ void search_side_by_side(const SheetPool& pool, unsigned threads, std::size_t pa
 }
 
 // The zero directions are counted, not listed: there may be billions of them.
-std::uint64_t count_by_search(const SheetPool& pool, Int128 search_size, Int128 t_values,
+std::uint64_t count_by_search(const Pool& pool, Int128 search_size, Int128 t_values,
                               unsigned threads) {
   std::vector<std::uint64_t> counts(search_parts(search_size));
   search_side_by_side<std::uint64_t>(
@@ -228,7 +228,7 @@ bool keep_shuffled(List& all, std::uint64_t size, std::mt19937_64& engine) {
 // still to be shuffled. `made` is published after the steps it counts: below it, places are
 // read without the lock, as no step touches them again; the steps themselves are made under
 // the lock, by whichever thread asks first for a place beyond.
-struct SheetSelection::ListShuffle {
+struct Selection::ListShuffle {
   ListShuffle(std::size_t take, std::mt19937_64& engine) : steps(take), engine(engine) {}
   // Steps are made at least this many at a time: the lock is taken once a part of a sheet.
   static constexpr std::size_t kAtOnce = 4096;
@@ -238,11 +238,11 @@ struct SheetSelection::ListShuffle {
   std::atomic<std::size_t> made{0};
 };
 
-SheetSelection::SheetSelection(SheetSelection&&) noexcept = default;
-SheetSelection& SheetSelection::operator=(SheetSelection&&) noexcept = default;
-SheetSelection::~SheetSelection() = default;
+Selection::Selection(Selection&&) noexcept = default;
+Selection& Selection::operator=(Selection&&) noexcept = default;
+Selection::~Selection() = default;
 
-void SheetSelection::shuffle_through(std::size_t index) const {
+void Selection::shuffle_through(std::size_t index) const {
   if (!shuffle_ || index < shuffle_->made.load(std::memory_order_acquire)) return;
   ListShuffle& shuffle = *shuffle_;
   const std::lock_guard<std::mutex> hold(shuffle.lock);
@@ -254,7 +254,7 @@ void SheetSelection::shuffle_through(std::size_t index) const {
   shuffle.made.store(until, std::memory_order_release);
 }
 
-bool SheetPool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
+bool Pool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
   if (whole_distance && !is_square(dot(R - F, R - F))) return false;
   if (mirror_in_range && !s.in_range(Int128{2} * F - R)) return false;
   return true;
@@ -267,7 +267,7 @@ bool BelongsOnSheet::operator()(const Exercise& exercise) const {
          (pool_.all_candidates || is_first_with_its_R(setting_, exercise));
 }
 
-PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials,
+PoolSize count_exercises(const Pool& pool, double precision, std::uint64_t max_trials,
                          unsigned threads) {
   const ExerciseSampler sampler(pool.parameters, pool.least_t, directions_of(pool));
   PoolSize size;
@@ -287,7 +287,7 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
   return *estimated;
 }
 
-std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampler& sampler,
+std::optional<PoolSize> estimate_pool(const Pool& pool, const ExerciseSampler& sampler,
                                       double precision, std::uint64_t max_trials,
                                       std::uint64_t seed) {
   assert(sampler.proposal_size() > 0);
@@ -330,7 +330,7 @@ std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampl
                       : 0);
 }
 
-SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size,
+Selection::Selection(const Pool& pool, std::optional<std::uint64_t> size,
                                std::uint64_t seed, unsigned threads)
     : threads_(threads) {
   set_pool(pool);
@@ -344,10 +344,10 @@ SheetSelection::SheetSelection(const SheetPool& pool, std::optional<std::uint64_
   }
 }
 
-SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
+Selection Selection::with_random_lines(const Pool& pool,
                                                  std::int32_t direction_bound, std::uint64_t size,
                                                  std::uint64_t seed, unsigned threads) {
-  SheetSelection selection;
+  Selection selection;
   selection.threads_ = threads;
   selection.set_pool(pool);
   selection.drawn_ = true;
@@ -362,14 +362,14 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
   // (U - L) / least_t: the larger directions are left out, as lines without an exercise.
   const std::int64_t reach = std::min<std::int64_t>(direction_bound, (U - L) / pool.least_t);
   selection.direction_reach_ = reach;
-  // A range where no line has an exercise would draw forever: give up after kFutileLines lines
+  // A range where no line has an exercise would draw forever: give up after kFutileGivens lines
   // in a row without one. Lines whose foot points all leave the range are told apart at once,
   // and of those a thousand times as many are drawn.
-  constexpr int kFutileFootPoints = 1000 * kFutileLines;
+  constexpr int kFutileFootPoints = 1000 * kFutileGivens;
   int futile = 0, futile_feet = 0, rare = 0;
   std::uint64_t futile_trials = 0;
   while (selection.drawn_points_.size() < size && reach >= 1) {
-    if (futile == kFutileLines || futile_feet == kFutileFootPoints ||
+    if (futile == kFutileGivens || futile_feet == kFutileFootPoints ||
         futile_trials >= kFutileTrials) {
       selection.gave_up_ = true;
       selection.futile_lines_ = futile + futile_feet;
@@ -383,7 +383,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
       for (std::int32_t& c : line.w.components) c = whole_in(-reach, reach);
     } while (line.w[1] == 0 || gcd(gcd(line.w[1], line.w[2]), line.w[3]) != 1 ||
              (pool.whole_distance && !has_whole_length_directions(convert<Int128>(line.w))));
-    SheetPool on_line = pool;
+    Pool on_line = pool;
     on_line.parameters.A = convert<double>(line.A);
     on_line.parameters.w = convert<double>(line.w);
     // The seed of the line's draw comes first, so that the lines after it do not depend on
@@ -395,7 +395,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
       continue;
     }
     // One exercise of the line, without trials for an estimate of its pool.
-    SheetSelection one;
+    Selection one;
     one.threads_ = threads;
     one.set_pool(on_line);
     one.draw(1, line_seed, 0, true);
@@ -425,7 +425,7 @@ SheetSelection SheetSelection::with_random_lines(const SheetPool& pool,
   return selection;
 }
 
-Parameters SheetSelection::line_parameters(std::int32_t line) const {
+Parameters Selection::line_parameters(std::int32_t line) const {
   if (line < 0) return pool_.parameters;
   Parameters p = pool_.parameters;
   const Line& l = lines_[static_cast<std::size_t>(line)];
@@ -434,7 +434,7 @@ Parameters SheetSelection::line_parameters(std::int32_t line) const {
   return p;
 }
 
-SheetItem SheetSelection::item(std::size_t index) const {
+Item Selection::item(std::size_t index) const {
   if (!candidates_.empty()) {
     const DrawnCandidate& c = candidates_[index];
     const WholeSetting s = whole_setting(pool_.parameters);
@@ -481,7 +481,7 @@ SheetItem SheetSelection::item(std::size_t index) const {
     return {pool_.parameters, e};
   }
   const DrawnPoint& drawn = drawn_points_[index];
-  SheetItem item{line_parameters(drawn.line), {}};
+  Item item{line_parameters(drawn.line), {}};
   const std::optional<Exercise> first =
       first_exercise_with_R(whole_setting(item.line), convert<std::int64_t>(drawn.R));
   assert(first.has_value());  // every drawn point is one of the pool
@@ -489,7 +489,7 @@ SheetItem SheetSelection::item(std::size_t index) const {
   return item;
 }
 
-void SheetSelection::set_pool(const SheetPool& pool) {
+void Selection::set_pool(const Pool& pool) {
   pool_ = pool;
   setting_ = whole_setting(pool.parameters);
   narrow_line_ = true;
@@ -505,14 +505,14 @@ void SheetSelection::set_pool(const SheetPool& pool) {
   }
 }
 
-Point32 SheetSelection::point_R(std::size_t index) const {
+Point32 Selection::point_R(std::size_t index) const {
   shuffle_through(index);
   return listed_.empty() ? drawn_points_[index].R : listed_[index].R;
 }
 
-void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
+void Selection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
                           bool line_of_its_own) {
-  const std::uint64_t most_trials = line_of_its_own ? kLineTrials : kRareTrials;
+  const std::uint64_t most_trials = line_of_its_own ? kGivenTrials : kRareTrials;
   const Int128 most_listed = line_of_its_own ? kListCandidates : kCountCandidates;
   drawn_ = true;
   const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
@@ -566,12 +566,12 @@ void SheetSelection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t 
   trials_ = tally.trials;
 }
 
-SheetSelection::DrawnCandidate SheetSelection::compact(const Exercise& e) {
+Selection::DrawnCandidate Selection::compact(const Exercise& e) {
   return {static_cast<std::int32_t>(e.t), convert<std::int32_t>(e.u),
           static_cast<std::int32_t>(e.k)};
 }
 
-void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
+void Selection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   drawn_ = true;
   std::mt19937_64 engine(seed);
   const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
@@ -607,10 +607,10 @@ void SheetSelection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
 // chance 1 / Z each; the Z0 candidates with u = 0 (R = F: each t of the pool with each k != 0 of
 // the range, where 0 is a direction) are numbered after them. A number drawn below Z + Z0 thus
 // picks every candidate with the same chance; candidates already on the sheet are drawn again.
-SheetSelection SheetSelection::candidates_drawn_directly(const SheetPool& pool, std::uint64_t size,
+Selection Selection::candidates_drawn_directly(const Pool& pool, std::uint64_t size,
                                                          std::uint64_t seed) {
   assert(pool.all_candidates);
-  SheetSelection selection;
+  Selection selection;
   selection.set_pool(pool);
   selection.drawn_ = true;
   std::mt19937_64 engine(seed);
@@ -619,7 +619,7 @@ SheetSelection SheetSelection::candidates_drawn_directly(const SheetPool& pool, 
   return selection;
 }
 
-void SheetSelection::draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
+void Selection::draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
                                               std::mt19937_64& engine, std::uint64_t least_trials) {
   const Int128 Z = sampler.proposal_size();
   const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
@@ -695,7 +695,7 @@ void SheetSelection::draw_candidates_directly(std::uint64_t size, const Exercise
   available_ = estimate(Z + zero, tally.candidates, tally);
 }
 
-void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine) {
+void Selection::draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine) {
   std::vector<DrawnCandidate> all;
   const BelongsOnSheet belongs(pool_);
   FunctionVisitor collect([&](const Exercise& e) {
@@ -710,7 +710,7 @@ void SheetSelection::draw_candidates_from_list(std::uint64_t size, std::mt19937_
   if (!too_large_) candidates_ = std::move(all);
 }
 
-void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
+void Selection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
                                     std::size_t parts) {
   std::vector<BlockList<ListedPoint>> lists(parts);
   search_side_by_side<BlockList<ListedPoint>>(
@@ -732,4 +732,4 @@ void SheetSelection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
   if (!too_large_) listed_ = std::move(pool);
 }
 
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade

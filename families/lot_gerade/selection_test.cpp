@@ -1,4 +1,4 @@
-#include "sheet/selection.h"
+#include "families/lot_gerade/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "search/whole_distance.h"
 #include "sheet/formats/number_text.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 namespace {
 
 using Point = Point64;
 
 std::vector<Point> drawn(const Parameters& p, std::uint64_t size, std::uint64_t seed) {
-  const SheetSelection selection(SheetPool{p}, size, seed);
+  const Selection selection(Pool{p}, size, seed);
   std::vector<Point> points;
   for (std::size_t i = 0; i < selection.size(); ++i) {
     points.push_back(whole_point(selection.item(i).exercise.R));
@@ -32,7 +32,7 @@ std::vector<Point> drawn(const Parameters& p, std::uint64_t size, std::uint64_t 
 
 const Parameters kWide = make_parameters({1, 2, 3}, {-1, 5, 7}, -1000000, 1000000);
 
-TEST(SheetSelection, ASeedAlwaysGivesTheSameDistinctExercises) {
+TEST(Selection, ASeedAlwaysGivesTheSameDistinctExercises) {
   for (const Parameters& p : {Parameters{}, kWide}) {
     const std::vector<Point> first = drawn(p, 5, 2027);
     ASSERT_EQ(first.size(), 5u);
@@ -45,7 +45,7 @@ TEST(SheetSelection, ASeedAlwaysGivesTheSameDistinctExercises) {
 }
 
 // Saved seeds must keep their sheets: the points R that a seed drew when this was written.
-TEST(SheetSelection, SeedsKeepTheirSheets) {
+TEST(Selection, SeedsKeepTheirSheets) {
   EXPECT_EQ(drawn(Parameters{}, 5, 2027),
             (std::vector<Point>{{-6, 10, 7}, {4, 3, -8}, {-5, -3, -5}, {-10, 3, -10}, {8, 1, -6}}));
   EXPECT_EQ(drawn(kWide, 5, 2027), (std::vector<Point>{{-293199, 6789, 281673},
@@ -57,11 +57,11 @@ TEST(SheetSelection, SeedsKeepTheirSheets) {
 
 // Every drawn exercise is the search's first candidate with its R, and the sheet lists them in
 // the order drawn, not in the search's order.
-TEST(SheetSelection, DrawsFromThePoolInShuffledOrder) {
+TEST(Selection, DrawsFromThePoolInShuffledOrder) {
   const std::map<Point, Exercise> pool = pool_of(Parameters{});
   int out_of_order = 0;
   for (std::uint64_t seed = 0; seed < 20; ++seed) {
-    const SheetSelection selection(SheetPool{Parameters{}}, 10, seed);
+    const Selection selection(Pool{Parameters{}}, 10, seed);
     std::vector<Point> points;
     for (std::size_t i = 0; i < selection.size(); ++i) {
       const Exercise e = selection.item(i).exercise;
@@ -79,7 +79,7 @@ TEST(SheetSelection, DrawsFromThePoolInShuffledOrder) {
 }
 
 // Over many seeds every exercise of the pool is drawn about equally often.
-TEST(SheetSelection, DrawsEveryExerciseAboutEquallyOften) {
+TEST(Selection, DrawsEveryExerciseAboutEquallyOften) {
   const std::map<Point, Exercise> pool = pool_of(Parameters{});
   ASSERT_EQ(pool.size(), 57u);
   constexpr int kSeeds = 4000;
@@ -96,8 +96,8 @@ TEST(SheetSelection, DrawsEveryExerciseAboutEquallyOften) {
   EXPECT_LT(chi_square, 100) << "chi-square " << chi_square;
 }
 
-TEST(SheetSelection, AtLeastThePoolGivesThePool) {
-  const SheetSelection selection(SheetPool{Parameters{}}, 1000000000000, 1);
+TEST(Selection, AtLeastThePoolGivesThePool) {
+  const Selection selection(Pool{Parameters{}}, 1000000000000, 1);
   EXPECT_EQ(selection.size(), 57u);
   EXPECT_FALSE(selection.available().estimated);
   EXPECT_EQ(selection.available().exact, 57u);
@@ -106,7 +106,7 @@ TEST(SheetSelection, AtLeastThePoolGivesThePool) {
 // A whole pool on the sheet is shuffled as far as its places are read. Read in any order, from
 // threads side by side, it is the same sheet as read in order, and its first n - 1 places are
 // those of a sheet of n - 1 drawn with the same seed, shuffled before it is read.
-TEST(SheetSelection, AWholePoolIsTheSameSheetHoweverItIsRead) {
+TEST(Selection, AWholePoolIsTheSameSheetHoweverItIsRead) {
   const Parameters p = make_parameters({1, 2, 3}, {-1, 5, 7}, -60, 60);
   const std::vector<Point> in_order = drawn(p, 1000000000000, 9);
   const std::size_t n = in_order.size();
@@ -118,7 +118,7 @@ TEST(SheetSelection, AWholePoolIsTheSameSheetHoweverItIsRead) {
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), std::mt19937(4));
-  const SheetSelection selection(SheetPool{p}, 1000000000000, 9);
+  const Selection selection(Pool{p}, 1000000000000, 9);
   std::vector<Point> read(n);
   constexpr std::size_t kThreads = 4;
   std::vector<std::thread> threads;
@@ -133,25 +133,25 @@ TEST(SheetSelection, AWholePoolIsTheSameSheetHoweverItIsRead) {
   EXPECT_EQ(read, in_order);
 }
 
-TEST(SheetSelection, NoExerciseAtAll) {
+TEST(Selection, NoExerciseAtAll) {
   for (const Parameters& p : {make_parameters({1, 2, 3}, {-1, 5, 7}, 0, 0),
                               make_parameters({1, 2, 3}, {1, 2, 3}, 1, 1000000)}) {
-    EXPECT_TRUE(SheetSelection(SheetPool{p}, 5, 1).empty()) << p;
-    EXPECT_TRUE(SheetSelection(SheetPool{p}, std::nullopt, 0).empty()) << p;
+    EXPECT_TRUE(Selection(Pool{p}, 5, 1).empty()) << p;
+    EXPECT_TRUE(Selection(Pool{p}, std::nullopt, 0).empty()) << p;
   }
 }
 
 TEST(CountExercises, ExactWhereTheSearchIsQuick) {
-  const PoolSize distinct = count_exercises(SheetPool{Parameters{}}, 0.01, 1 << 16);
+  const PoolSize distinct = count_exercises(Pool{Parameters{}}, 0.01, 1 << 16);
   EXPECT_FALSE(distinct.estimated);
   EXPECT_EQ(distinct.exact, 57u);
-  EXPECT_EQ(count_exercises(SheetPool{Parameters{}, true}, 0.01, 1 << 16).exact, 202u);
+  EXPECT_EQ(count_exercises(Pool{Parameters{}, true}, 0.01, 1 << 16).exact, 202u);
 }
 
 // A wide range is estimated; two estimates of different precision agree within their errors.
 TEST(CountExercises, EstimatesWideRangesWithTheirError) {
-  const PoolSize fine = count_exercises(SheetPool{kWide}, 0.01, 1 << 20);
-  const PoolSize coarse = SheetSelection(SheetPool{kWide}, 10, 3).available();
+  const PoolSize fine = count_exercises(Pool{kWide}, 0.01, 1 << 20);
+  const PoolSize coarse = Selection(Pool{kWide}, 10, 3).available();
   ASSERT_TRUE(fine.estimated && coarse.estimated);
   EXPECT_LE(fine.relative_error, 0.011);
   EXPECT_LT(std::abs(fine.estimate - coarse.estimate),
@@ -161,14 +161,14 @@ TEST(CountExercises, EstimatesWideRangesWithTheirError) {
 // All candidates drawn directly, as wide settings draw them: every candidate of the search, the
 // zero directions (R = F) included, with the same chance, by a chi-square test over narrow
 // settings; and a sheet as large as the pool holds each of them once.
-TEST(SheetSelection, AllCandidatesDrawnDirectlyAreUniform) {
-  const SheetPool pools[] = {
+TEST(Selection, AllCandidatesDrawnDirectlyAreUniform) {
+  const Pool pools[] = {
       {make_parameters({0, 0, 0}, {1, 0, 0}, -1, 1), true},
       {make_parameters({0, 0, 0}, {2, 1, 1}, -2, 2), true},
       {make_parameters({1, -1, 2}, {1, 2, -1}, -4, 4), true, 2},
       {make_parameters({4, 4, 1}, {1, -1, 0}, 1, 8), true},  // one-sided: no zero direction
   };
-  for (const SheetPool& pool : pools) {
+  for (const Pool& pool : pools) {
     using Key = std::tuple<double, double, double, double>;
     auto key = [](const Exercise& e) { return Key{e.t, e.u[2], e.u[3], e.k}; };
     std::map<Key, int> drawn;
@@ -178,7 +178,7 @@ TEST(SheetSelection, AllCandidatesDrawnDirectlyAreUniform) {
     ASSERT_GT(drawn.size(), 5u) << pool.parameters;
     const int per = 150;
     for (std::uint64_t seed = 0; seed < per * drawn.size(); ++seed) {
-      const SheetSelection one = SheetSelection::candidates_drawn_directly(pool, 1, seed);
+      const Selection one = Selection::candidates_drawn_directly(pool, 1, seed);
       ASSERT_EQ(one.size(), 1u);
       const Exercise e = one.item(0).exercise;
       ASSERT_TRUE(is_exact_exercise(pool.parameters, e)) << pool.parameters << ": " << e;
@@ -190,7 +190,7 @@ TEST(SheetSelection, AllCandidatesDrawnDirectlyAreUniform) {
     const double f = static_cast<double>(drawn.size() - 1);
     EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << pool.parameters;
     // As many as there are: each once.
-    const SheetSelection all = SheetSelection::candidates_drawn_directly(pool, drawn.size(), 9);
+    const Selection all = Selection::candidates_drawn_directly(pool, drawn.size(), 9);
     std::set<Key> seen;
     for (std::size_t i = 0; i < all.size(); ++i) seen.insert(key(all.item(i).exercise));
     EXPECT_EQ(seen.size(), drawn.size()) << pool.parameters;
@@ -200,15 +200,15 @@ TEST(SheetSelection, AllCandidatesDrawnDirectlyAreUniform) {
 // An estimate keeps its word: over many seeds, on settings whose exact count the search gives,
 // at least kConfidencePercent of the estimates lie within the error they state (rounded up to a
 // whole percent, as the sheets print it).
-TEST(SheetSelection, EstimatesLieWithinTheirErrorAsOftenAsTheySay) {
-  const SheetPool pools[] = {
+TEST(Selection, EstimatesLieWithinTheirErrorAsOftenAsTheySay) {
+  const Pool pools[] = {
       {make_parameters({1, 2, 3}, {-1, 5, 7}, -60, 60)},
       {make_parameters({0, 10, -10}, {2, 0, -1}, -50, 50), true},
       {make_parameters({0, 0, 0}, {1, 4, 5}, -40, 40), false, 2},
       {make_parameters({5, -7, 10}, {3, 2, -1}, 1, 80)},
   };
   int within = 0, estimates = 0;
-  for (const SheetPool& pool : pools) {
+  for (const Pool& pool : pools) {
     const PoolSize exact = count_exercises(pool, 0.01, 1 << 18);
     ASSERT_FALSE(exact.estimated) << pool.parameters;
     ASSERT_GT(exact.exact, 1000u) << pool.parameters;
@@ -280,8 +280,8 @@ TEST(FilteredPools, AreTheDistinctExercisesTheirDefinitionKeeps) {
         if (mirror && !mirror_by_definition(p, e)) continue;
         expected.insert(R);
       }
-      const SheetPool pool{p, false, setting.least_t, whole, mirror};
-      const SheetSelection all(pool, 1000000, 5);
+      const Pool pool{p, false, setting.least_t, whole, mirror};
+      const Selection all(pool, 1000000, 5);
       std::set<Point> drawn;
       for (std::size_t i = 0; i < all.size(); ++i) {
         const Exercise e = all.item(i).exercise;
@@ -305,7 +305,7 @@ TEST(FilteredPools, DrawsUniformly) {
   for (const FilteredSetting& setting : {kFilteredSettings[0], kFilteredSettings[2]}) {
     for (const auto& [whole, mirror] : {std::pair{true, false}, std::pair{false, true}}) {
       const Parameters& p = setting.parameters;
-      const SheetPool pool{p, false, setting.least_t, whole, mirror};
+      const Pool pool{p, false, setting.least_t, whole, mirror};
       const WholeSetting s = whole_setting(p);
       std::map<Point, int> drawn;
       for (const auto& [R, e] : pool_of(p)) {
@@ -352,7 +352,7 @@ TEST(FilteredPools, WideSettingsDrawExactExercisesThatPass) {
     for (const auto& [whole, mirror] :
          {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
       if (whole && !has_whole_length_directions(whole_setting(p).w)) continue;
-      const SheetSelection sheet(SheetPool{p, false, 1, whole, mirror}, 10, 3);
+      const Selection sheet(Pool{p, false, 1, whole, mirror}, 10, 3);
       EXPECT_EQ(sheet.size(), 10u) << p;
       std::set<Point> seen;
       for (std::size_t i = 0; i < sheet.size(); ++i) {
@@ -368,4 +368,4 @@ TEST(FilteredPools, WideSettingsDrawExactExercisesThatPass) {
 }
 
 }  // namespace
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade

@@ -1,4 +1,4 @@
-#include "sheet/block_list.h"
+#include "engine/block_list.h"
 
 #include <gtest/gtest.h>
 

@@ -17,19 +17,20 @@
 #include <random>
 #include <vector>
 
+#include "family/limits.h"
 #include "family/pool_size.h"
 #include "search/distinct_exercises.h"
 #include "search/exercise.h"
 #include "search/exercise_sampler.h"
 #include "search/exercise_search.h"
 #include "search/whole_setting.h"
-#include "sheet/block_list.h"
+#include "engine/block_list.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 
 // What a sheet draws from: the exercises of one line and range, every candidate of the search
 // or the first with each point R off the line, and among them those with |t| >= least_t.
-struct SheetPool {
+struct Pool {
   Parameters parameters;
   bool all_candidates = false;
   std::int32_t least_t = 1;
@@ -45,19 +46,19 @@ struct SheetPool {
 // Whether a candidate of the search goes on a sheet of `pool`.
 class BelongsOnSheet {
  public:
-  explicit BelongsOnSheet(const SheetPool& pool)
+  explicit BelongsOnSheet(const Pool& pool)
       : pool_(pool), setting_(whole_setting(pool.parameters)) {}
   bool operator()(const Exercise& exercise) const;
 
  private:
-  const SheetPool& pool_;
+  const Pool& pool_;
   WholeSetting setting_;
 };
 
 // How many exercises there are. Counted where the search lists them in about a second (on
 // `threads` threads), else estimated (estimate_pool) to `precision` (a fraction) with at most
 // `max_trials` draws.
-PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t max_trials,
+PoolSize count_exercises(const Pool& pool, double precision, std::uint64_t max_trials,
                          unsigned threads = 1);
 
 // An estimate of the pool by drawing with `seed`, nothing where no draw hits it. A pilot of
@@ -65,55 +66,39 @@ PoolSize count_exercises(const SheetPool& pool, double precision, std::uint64_t 
 // estimate then comes from a fresh run of exactly that many, so that its interval, of
 // kConfidenceZ standard errors, holds the true count with the probability kConfidencePercent.
 // Its relative_error says how near it is (more than `precision` where `max_trials` cut it).
-std::optional<PoolSize> estimate_pool(const SheetPool& pool, const ExerciseSampler& sampler,
+std::optional<PoolSize> estimate_pool(const Pool& pool, const ExerciseSampler& sampler,
                                       double precision, std::uint64_t max_trials,
                                       std::uint64_t seed);
 
-// The largest sheet the tool makes, over all its groups: it keeps 16 bytes per exercise (20 for
-// a candidate of all_candidates, 24 more for a line of its own) and about 50 more while it
-// draws, so at most some 350 MB; a sheet of that size takes minutes to
-// write and more than a lifetime to work. With a line of its own for each exercise, whose draw
-// takes up to a fraction of a millisecond, at most kMostOwnLines, a second or two.
-inline constexpr std::uint64_t kMostExercises = 5'000'000;
-// The draws a filtered pool may take (some seconds); beyond, the sheet says that it is short.
-inline constexpr std::uint64_t kRareTrials = std::uint64_t{1} << 23;
-inline constexpr std::uint64_t kMostOwnLines = 10'000;
-// Lines of their own drawn in a row without an exercise before the draw gives up: kFutileLines,
-// or as many as make kFutileTrials draws together (some seconds), where a filtered line gets
-// kLineTrials draws at most.
-inline constexpr int kFutileLines = 2000;
-inline constexpr std::uint64_t kLineTrials = std::uint64_t{1} << 15;
-inline constexpr std::uint64_t kFutileTrials = std::uint64_t{1} << 21;
-
 // One exercise of a drawn sheet, with the line it belongs to.
-struct SheetItem {
+struct Item {
   Parameters line;
   Exercise exercise;
 };
 
-class SheetSelection {
+class Selection {
  public:
   // `size`: how many to draw, with `seed`; without it, every exercise of the pool. A large pool
   // is listed and counted on `threads` threads; the sheet is the same on any number.
-  SheetSelection(const SheetPool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
+  Selection(const Pool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
                  unsigned threads = 1);
-  SheetSelection(SheetSelection&&) noexcept;
-  SheetSelection& operator=(SheetSelection&&) noexcept;
-  ~SheetSelection();
+  Selection(Selection&&) noexcept;
+  Selection& operator=(Selection&&) noexcept;
+  ~Selection();
 
   // `size` exercises each with a line of its own, drawn with `seed`: A uniform in the range, w
   // uniform among the primitive whole vectors with components in -direction_bound..
   // direction_bound and w1 != 0, and then one exercise uniformly from that line's pool; a line
   // without exercises is drawn again. Distinct as (A, w, R). The range and least_t come from
   // `pool`, whose line is not used.
-  static SheetSelection with_random_lines(const SheetPool& pool, std::int32_t direction_bound,
+  static Selection with_random_lines(const Pool& pool, std::int32_t direction_bound,
                                           std::uint64_t size, std::uint64_t seed,
                                           unsigned threads = 1);
 
   // `size` of all the candidates of `pool` (which has all_candidates set), drawn directly as
   // wide settings draw them, with no trials beyond those the sheet needs: the draw of wide
   // settings, for tests on narrow ones.
-  static SheetSelection candidates_drawn_directly(const SheetPool& pool, std::uint64_t size,
+  static Selection candidates_drawn_directly(const Pool& pool, std::uint64_t size,
                                                   std::uint64_t seed);
 
   // No exercise at all.
@@ -125,12 +110,12 @@ class SheetSelection {
   // what was found is on the sheet (each uniform among the rest of the pool), fewer than asked.
   bool too_rare() const { return too_rare_; }
   // With random lines: the draw gave up after futile_lines() lines in a row without an
-  // exercise, kFutileLines or those that made kFutileTrials draws (or at once, where no line
+  // exercise, kFutileGivens or those that made kFutileTrials draws (or at once, where no line
   // can have one); `direction_reach()` is the bound of w's components it drew with, the smaller
   // of --richtungsgrenze and (U - L) / least_t.
   bool gave_up() const { return gave_up_; }
   int futile_lines() const { return futile_lines_; }
-  // Of those, the lines that used up their kLineTrials draws (and may have exercises).
+  // Of those, the lines that used up their kGivenTrials draws (and may have exercises).
   int rare_lines() const { return rare_lines_; }
   std::int64_t direction_reach() const { return direction_reach_; }
   // What the pool holds; with random lines, how many exercises were drawn.
@@ -140,7 +125,7 @@ class SheetSelection {
   bool drawn() const { return drawn_; }
   std::uint64_t size() const { return drawn_points_.size() + listed_.size() + candidates_.size(); }
   // Safe from several threads at once, in any order of the indices.
-  SheetItem item(std::size_t index) const;
+  Item item(std::size_t index) const;
 
   // A sheet of every exercise: hands them to `fn(const Exercise&)` in search order until it
   // returns false.
@@ -173,9 +158,9 @@ class SheetSelection {
     std::int32_t k;
   };
 
-  SheetSelection() = default;
+  Selection() = default;
   // Draws until `size` are drawn and `least_trials` trials made (for the estimate of the pool).
-  // For a line of its own, a filtered pool gets kLineTrials trials and is listed by the search
+  // For a line of its own, a filtered pool gets kGivenTrials trials and is listed by the search
   // only where that is quick, so that many lines without a find cost little each.
   void draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
             bool line_of_its_own = false);
@@ -187,7 +172,7 @@ class SheetSelection {
   void draw_candidates_from_list(std::uint64_t size, std::mt19937_64& engine);
   static DrawnCandidate compact(const Exercise& e);
   Parameters line_parameters(std::int32_t line) const;
-  void set_pool(const SheetPool& pool);
+  void set_pool(const Pool& pool);
   // The point R of exercise `index` of a drawn sheet.
   Point32 point_R(std::size_t index) const;
   struct ListShuffle;
@@ -195,7 +180,7 @@ class SheetSelection {
   // sheet is written.
   void shuffle_through(std::size_t index) const;
 
-  SheetPool pool_;
+  Pool pool_;
   unsigned threads_ = 1;
   WholeSetting setting_;  // of the pool's line
   // Whether |A_i| <= 2^30 and |w_i| <= 2^29, so that the foot point of a listed R is found in
@@ -221,4 +206,4 @@ class SheetSelection {
   std::vector<DrawnCandidate> candidates_;  // drawn from all candidates: a point R may repeat
 };
 
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade

@@ -1,0 +1,233 @@
+// A kind of exercise (a family), as the worksheet tool knows it: everything the command line,
+// the engine that draws a sheet, the forms and the browser page need of it, and nothing of how
+// it does it. Each family lives in a folder of its own under families/ and is one row of the
+// table of families (families/family_table.h); nothing else names it.
+//
+// The life of a sheet: the options are read with the tool's rows and the family's
+// (options()), and check() says what is wrong among the family's. make_sheet() then gives the
+// sheet's side of the family, a FamilySheet: it refuses a setting that has no exercise on any
+// range at once, counts its pool (--zaehlen), and selects the exercises (an ExerciseSelection).
+// The writers take each exercise as an ExerciseItem, a record in room of their own that only the
+// family reads, and ask the FamilySheet for its words, its numbers, its answers, its scene and
+// its JSON keys.
+//
+// The words come through the templates of their numbers (sheet/formats/number_template.h): a
+// family hands out an exercise's numbers (task_numbers, solution_numbers, with a shape that
+// names the form of its steps), and builds its words from those numbers alone, so that the text
+// depends on each number only through its sign and its digits.
+//
+// Thread safety: a FamilySheet and an ExerciseSelection are made on one thread and then only
+// read; their const functions may be called from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "family/answer.h"
+#include "family/option_row.h"
+#include "family/phrase.h"
+#include "family/pool_size.h"
+#include "family/scene.h"
+#include "search/whole_numbers.h"
+
+namespace aufgaben {
+
+// Room for a family's record of one exercise, or of its worked solution: a trivially
+// destructible type of at most kBytes, made in place.
+template <std::size_t kBytes>
+class Room {
+ public:
+  Room() {}  // uninitialised: made by the family before it is read
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  template <typename T, typename... Args>
+  T& make(Args&&... args) {
+    static_assert(sizeof(T) <= kBytes && alignof(T) <= 16);
+    static_assert(std::is_trivially_destructible_v<T>);
+    return *::new (static_cast<void*>(bytes_)) T(std::forward<Args>(args)...);
+  }
+  template <typename T>
+  const T& as() const {
+    return *std::launder(reinterpret_cast<const T*>(bytes_));
+  }
+
+ private:
+  alignas(16) unsigned char bytes_[kBytes];
+};
+using ExerciseItem = Room<256>;
+using SolutionRoom = Room<768>;
+
+// What the command line asks of a family's sheet: the range, how many, and every option given.
+struct SheetRequest {
+  std::int32_t lower = -10;
+  std::int32_t upper = 10;
+  std::optional<std::int64_t> count;  // --anzahl, per group
+  int groups = 1;
+  bool count_only = false;                 // --zaehlen
+  std::span<const GivenOption> given = {};  // in the order given
+
+  // The value of the last option `name` given, or nothing.
+  const OptionValue* last(std::string_view name) const {
+    const OptionValue* found = nullptr;
+    for (const GivenOption& option : given) {
+      if (option.row->name == name) found = &option.value;
+    }
+    return found;
+  }
+  bool has(std::string_view name) const { return last(name) != nullptr; }
+};
+
+// How a selection came out: a sheet, or why it is none or short, with what the sentences about
+// it need (sheet/worksheet.cpp says them).
+struct SelectionOutcome {
+  enum class Kind {
+    kSheet,         // everything asked for, or the whole pool
+    kEmpty,         // no exercise at all
+    kTooLarge,      // more asked for than a sheet holds, and more in the pool: nothing drawn
+    kTooRare,       // a filtered pool too thin to draw the sheet: `found` of them
+    kGaveUp,        // givens of their own: `found` before `futile` in a row had none
+  };
+  Kind kind = Kind::kSheet;
+  PoolSize available;  // what the pool holds; with givens of their own, how many were drawn
+  std::uint64_t found = 0;
+  int futile = 0;  // kGaveUp: givens in a row without an exercise,
+  int rare = 0;    // of which those whose draws ran out (and may have some)
+  std::int64_t direction_reach = 0;  // the bound of the directions drawn; below 1: none at all
+};
+
+// The exercises of one sheet, drawn or every one of the pool.
+class ExerciseSelection {
+ public:
+  virtual ~ExerciseSelection() = default;
+  virtual const SelectionOutcome& outcome() const = 0;
+  // A drawn sheet: its exercises in the order drawn, each by item().
+  virtual bool drawn() const = 0;
+  virtual std::uint64_t size() const = 0;
+  // Exercise `index` of a drawn sheet, made in `into`. Safe from several threads at once, in any
+  // order of the indices.
+  virtual void item(std::size_t index, ExerciseItem& into) const = 0;
+  // A sheet of every exercise: hands them to `fn` in the pool's order until it returns false.
+  virtual void for_each(const std::function<bool(const ExerciseItem&)>& fn) const = 0;
+};
+
+// What a sheet says of itself, for the family's sentence about it.
+struct SheetFacts {
+  std::optional<std::uint64_t> seed;  // when drawn
+  std::uint64_t exercises = 0;        // on each version of the sheet, when drawn
+  PoolSize available;
+};
+
+// The words of an exercise's task, from its numbers: what it gives (set where each exercise has
+// its own, and in every question of a quiz) and what it asks.
+struct TaskWords {
+  Givens givens;
+  Phrase task;
+};
+
+// The words of its worked solution: its givens as above, the steps and the result.
+struct SolutionWords {
+  Givens givens;
+  std::vector<SolutionStep> steps;
+  Phrase result;
+};
+
+// A setting refused at once: no exercise on any range (status 3), with its line, and what
+// --zaehlen then prints.
+struct Refusal {
+  std::string message;
+  std::string count;
+};
+
+// The words of the sentences about a selection that came out short or empty.
+struct OutcomeWords {
+  std::string_view own_givens;  // "Geraden": what each exercise has of its own
+  std::string empty_reason;     // "kein Punkt R mit ganzzahligem Lot auf g im Bereich"
+  std::string too_narrow;       // "der Bereich ist zu schmal für einen Schritt |t| ≥ 2"
+  std::string_view exercises;   // "Aufgaben", or "Kandidaten" where repeats are taken
+};
+
+class FamilySheet {
+ public:
+  virtual ~FamilySheet() = default;
+
+  // --- The pool.
+  virtual std::optional<Refusal> refusal() const { return std::nullopt; }
+  // The line(s) --zaehlen prints: counted where the pool is listed in about a second (on
+  // `threads` threads), else estimated to `precision` with at most `max_trials` draws.
+  virtual std::string count(double precision, std::uint64_t max_trials,
+                            unsigned threads) const = 0;
+  // `size` exercises (over all groups) drawn with `seed`; without it, every exercise.
+  virtual std::unique_ptr<ExerciseSelection> select(std::optional<std::uint64_t> size,
+                                                    std::uint64_t seed,
+                                                    unsigned threads) const = 0;
+  virtual OutcomeWords outcome_words() const = 0;
+
+  // --- The sheet's words.
+  // What every exercise of the sheet is given, where they share it; nothing where each has its
+  // own.
+  virtual std::optional<Givens> shared_givens() const = 0;
+  // The range, which exercises and how they were chosen.
+  virtual Phrase about(const SheetFacts& facts) const = 0;
+  // A quiz's category names the setting (Moodle: "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10") and
+  // each question begins with the family's short name ("Lot auf g"); a practice page keeps its
+  // progress under a key that names the setting.
+  virtual std::string category_setting() const = 0;
+  virtual std::string_view question_name() const = 0;
+  virtual std::string storage_setting() const = 0;
+
+  // --- An exercise.
+  // Its numbers for the task's template, at most 24, into `out`; how many. They decide
+  // task_words.
+  virtual std::size_t task_numbers(const ExerciseItem& item, std::span<Int128> out) const = 0;
+  virtual TaskWords task_words(std::span<const Int128> numbers) const = 0;
+  // Its worked solution, made in `into`.
+  virtual void work_out(const ExerciseItem& item, SolutionRoom& into) const = 0;
+  // The solution's numbers for its template, at most 30, and the shape of its steps.
+  virtual std::size_t solution_numbers(const ExerciseItem& item, const SolutionRoom& solution,
+                                       std::span<Int128> out, std::uint32_t& shape) const = 0;
+  virtual SolutionWords solution_words(std::span<const Int128> numbers,
+                                       std::uint32_t shape) const = 0;
+  // What a learner enters, in the order the quiz asks it, and the values with their mistakes.
+  virtual std::span<const AnswerForm> answer_forms() const = 0;
+  virtual std::vector<AnswerValue> answers(const ExerciseItem& item,
+                                           const SolutionRoom& solution) const = 0;
+  // The picture of the exercise.
+  virtual Scene scene(const ExerciseItem& item) const = 0;
+  // Its keys of a JSON line, each as ,"key":value, written at `at` (room for json_room() bytes);
+  // returns their end.
+  virtual std::size_t json_room() const = 0;
+  virtual char* json_keys(const ExerciseItem& item, char* at) const = 0;
+  // The practice page's data of the exercise, one JSON object appended to `data`.
+  virtual void practice_data(const ExerciseItem& item, const SolutionRoom& solution,
+                             std::string& data) const = 0;
+};
+
+class ExerciseFamily {
+ public:
+  virtual ~ExerciseFamily() = default;
+  // Its name for --aufgabe ("lot-gerade") and in words ("Lot von einem Punkt auf eine Gerade").
+  virtual std::string_view name() const = 0;
+  virtual std::string_view title() const = 0;
+  // The heading of a sheet without --titel.
+  virtual std::string_view sheet_title() const = 0;
+  // Its options, in the order of the help, and the help's paragraph about the family.
+  virtual std::span<const OptionRow> options() const = 0;
+  virtual std::string_view usage() const = 0;
+  // The rules among its options once every option is read: the first that fails, as one
+  // German line; nothing where they hold.
+  virtual std::optional<std::string> check(const SheetRequest& request) const = 0;
+  // REQUIRES: check(request) holds.
+  virtual std::unique_ptr<FamilySheet> make_sheet(const SheetRequest& request) const = 0;
+};
+
+}  // namespace aufgaben
