@@ -75,7 +75,8 @@ void for_each_part(unsigned threads, std::size_t parts,
 
 void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
-                  const std::function<bool(std::size_t, const std::string&)>& take) {
+                  const std::function<bool(std::size_t, const std::string&)>& take,
+                  bool always_as_texts) {
 #ifdef __EMSCRIPTEN__
   threads = 1;
 #endif
@@ -90,6 +91,7 @@ void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(
   // One thread: every part was made here above.
   static_cast<void>(there);
   static_cast<void>(take);
+  static_cast<void>(always_as_texts);
 #else
   // Every thread claims the next part as it comes free. The texts wait in `made` until this
   // thread takes them in their turn; no part is claimed for a text while kAhead texts per
@@ -181,7 +183,7 @@ void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(
       spare.push_back(std::move(text));
       if (!go_on) return;
       ++wanted;
-    } else if (claimed == wanted) {
+    } else if (claimed == wanted && !always_as_texts) {
       // Nobody's yet: made here, straight into the output.
       ++claimed;
       hold.unlock();
@@ -189,8 +191,9 @@ void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(
       hold.lock();
       if (!go_on) return;
       ++wanted;
-    } else if (claimed < parts && made.size() < most_waiting) {
-      // A helper is making it: rather than wait, a later part is made here as a text.
+    } else if (claimed < parts && (made.size() < most_waiting || claimed == wanted)) {
+      // A helper is making it: rather than wait, a later part is made here as a text (or, with
+      // always_as_texts, the part this thread waits for, which nobody makes yet).
       make_one(own, hold);
     } else {
       arrived.wait(hold, [&] { return made.count(wanted) > 0 || failure; });

@@ -31,9 +31,11 @@ unsigned side_by_side_threads();
 // thread as m = threads - 1 while it would otherwise wait. So each maker m is used by one thread
 // alone. At most two finished texts per thread wait. here and take return false to stop: nothing
 // more is then made here or taken. An exception of a part stops the helpers and is thrown here once
-// they have ended.
+// they have ended. With `always_as_texts` (for tests) and more than one thread, here() is never
+// called: every part is made by there() as a text and taken in its turn.
 void make_in_turn(unsigned threads, std::size_t parts, const std::function<bool(std::size_t)>& here,
                   const std::function<void(unsigned, std::size_t, std::string&)>& there,
-                  const std::function<bool(std::size_t, const std::string&)>& take);
+                  const std::function<bool(std::size_t, const std::string&)>& take,
+                  bool always_as_texts = false);
 
 }  // namespace aufgaben

@@ -25,27 +25,27 @@ enum class AnswerKind {
 };
 
 struct AnswerForm {
-  AnswerKind kind;
+  AnswerKind kind = {};
   // The words of the quiz, which set the fields after "label = ": "Fußpunkt F".
-  std::string_view label;
+  std::string_view label = {};
   // The practice page's words: the legend of a point's fields ("Spiegelpunkt R′"), the label of
   // another field ("Abstand d(R, g), als Dezimalzahl oder Wurzel").
-  std::string_view page_label;
+  std::string_view page_label = {};
   // A point's name in the label of each coordinate ("x₁ von F"), and the letters that the
   // practice page's ids of the answer begin with ("f" for f1-3 .. f3-3).
-  std::string_view name;
-  std::string_view key;
+  std::string_view name = {};
+  std::string_view key = {};
   // What a field shows while empty, where it needs an example ("z. B. 8,6 oder √74").
-  std::string_view placeholder;
+  std::string_view placeholder = {};
   // The sentence of the quiz's instructions that says how to enter it, where it needs one.
-  std::string_view instruction;
+  std::string_view instruction = {};
   // A root's name in the worked feedback, d(R, g) = √74 ≈ 8,602, as plain text.
-  std::string_view value_name;
+  std::string_view value_name = {};
   // The hints of a root entered wrongly: not simplified (√56 for 2 · √14), or its square.
-  std::string_view unsimplified_hint;
-  std::string_view square_hint;
+  std::string_view unsimplified_hint = {};
+  std::string_view square_hint = {};
   // The names of the cases of a choice, in the order offered.
-  std::vector<std::string_view> choices;
+  std::vector<std::string_view> choices = {};
 };
 
 // A wrong value that a typical mistake gives, with the hint it deserves. The hints avoid the

@@ -212,6 +212,13 @@ class FamilySheet {
                              std::string& data) const = 0;
 };
 
+// A level of practice: what the browser page's practice part asks a family for, in the order of
+// difficulty, with the options that make its exercises.
+struct PracticeLevel {
+  std::string_view name;  // "leicht"
+  std::vector<std::string_view> arguments;
+};
+
 class ExerciseFamily {
  public:
   virtual ~ExerciseFamily() = default;
@@ -225,9 +232,12 @@ class ExerciseFamily {
   virtual std::string_view usage() const = 0;
   // The rules among its options once every option is read: the first that fails, as one
   // German line; nothing where they hold.
-  virtual std::optional<std::string> check(const SheetRequest& request) const = 0;
+  virtual std::optional<OptionError> check(const SheetRequest& request) const = 0;
   // REQUIRES: check(request) holds.
   virtual std::unique_ptr<FamilySheet> make_sheet(const SheetRequest& request) const = 0;
+  // The levels of practice, easiest first; each exercise of a level comes from a sheet of one
+  // with its arguments and a seed of its own.
+  virtual std::span<const PracticeLevel> practice_levels() const = 0;
 };
 
 }  // namespace aufgaben

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,17 +28,17 @@ enum class OptionGrammar {
 
 // An option's value as its grammar reads it.
 struct OptionValue {
-  std::vector<std::int64_t> numbers;  // the whole numbers
+  std::vector<std::int64_t> numbers = {};  // the whole numbers
   std::uint64_t seed = 0;
-  std::vector<std::size_t> choices;  // the names chosen, as places in the row's names
-  std::string_view text;             // kTitle
+  std::vector<std::size_t> choices = {};  // the names chosen, as places in the row's names
+  std::string_view text = {};             // kTitle
 };
 
 struct OptionRow {
-  std::string_view name;
-  OptionGrammar grammar;
-  std::string_view value;  // its name in the help; empty for a flag
-  std::string_view help;   // "%s" stands for the row's names, "a, b oder c"
+  std::string_view name = {};
+  OptionGrammar grammar = {};
+  std::string_view value = {};  // its name in the help; empty for a flag
+  std::string_view help = {};   // "%s" stands for the row's names, "a, b oder c"
   std::int64_t least = 0;  // for whole numbers: each within least..most
   std::int64_t most = 0;
   std::span<const std::string_view> names = {};  // kChoice, kChoices
@@ -46,6 +47,20 @@ struct OptionRow {
   std::array<std::string_view, 4> parts = {};
   // Belongs to a sheet, not to a count: --zaehlen refuses it.
   bool sheet_only = false;
+  // The browser form shows the row only where the flag `shown_with` is set, and hides it where
+  // `hidden_with` is (the option then does not go together with that one).
+  std::string_view shown_with = {};
+  std::string_view hidden_with = {};
+  // The message for a name that is none of the row's: %o the option, %v the value as given, %s
+  // the names.
+  std::string_view unknown = "%o: unbekannter Wert: '%v' (%s)";
+};
+
+// What is wrong with the options, and the option it concerns (empty where it is none alone),
+// for the browser form to say it at that option's field.
+struct OptionError {
+  std::string message;
+  std::string_view option = {};
 };
 
 // One option as given: its row and its value.

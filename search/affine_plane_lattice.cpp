@@ -118,7 +118,7 @@ PlanePointsInBox AffinePlaneLattice::in_box(const Box& box) const {
       const Whole3 offset = Int128{2} * candidate - twice_M;
       const Int128 distance = dot(offset, offset);
       if (best_distance < 0 || distance < best_distance ||
-          (distance == best_distance && candidate < best)) {
+          (distance == best_distance && candidate.components < best.components)) {
         best = candidate;
         best_distance = distance;
       }

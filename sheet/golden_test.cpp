@@ -9,10 +9,13 @@
 // written in parts of two side by side on four threads (WorksheetEnvironment), which must give
 // the same bytes; every drawn setting has more than two parts' worth per group (five or six),
 // below which one writer writes it whatever the environment says. Whether a part is made
-// beside the sheet's writer and taken in its turn is the scheduler's choice, so the run in
-// parts is made again until the sizes of the writes to the sheet's stream show that one was.
+// beside the sheet's writer and taken in its turn is the scheduler's choice, so it is made once
+// as the threads come to the parts, and once with every part made as a text and taken in its
+// turn (WorksheetEnvironment::parts_as_texts), which runs that path on one core too; the sizes
+// of the writes to the sheet's stream show that it did. Each is made with --aufgabe=lot-gerade
+// as well, which is the default.
 // The draws are the points R (and the line, where each exercise has its own) that
-// SheetSelection draws for a seed, on one thread and on four.
+// the family lot-gerade's selection draws for a seed, on one thread and on four.
 //
 // AUFGABEN_UPDATE_GOLDEN=1 writes the kept files anew from what one writer makes (the parts
 // are still compared with it); without it, a missing file is a failure. Review the change of
@@ -32,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/selection.h"
+#include "families/lot_gerade/selection.h"
 #include "sheet/worksheet.h"
 
 namespace aufgaben {
@@ -192,7 +195,7 @@ struct Made {
 };
 
 Made make(std::vector<std::string_view> arguments, std::uint64_t exercises_per_part,
-          unsigned threads) {
+          unsigned threads, bool parts_as_texts = false) {
   KeepingBuffer kept;
   std::ostream out(&kept);
   std::ostringstream err;
@@ -203,17 +206,10 @@ Made make(std::vector<std::string_view> arguments, std::uint64_t exercises_per_p
   };
   environment.exercises_per_part = exercises_per_part;
   environment.threads = threads;
+  environment.parts_as_texts = parts_as_texts;
   const int status = run_worksheet(arguments, out, err, environment);
   return {status, std::move(kept.bytes), err.str(), std::move(kept.writes)};
 }
-
-// A part made beside the sheet's own writer joins the sheet only where a helper claimed it
-// before the sheet's thread came to it, which the scheduler decides: on several cores nearly
-// always in the first run; on one core, where a helper runs only when it preempts the sheet's
-// thread, after 7 runs on average and at most 120 in 2520 tries (measured on Linux 6.18). So a
-// sheet is made in parts again until one of its parts was made beside and taken in turn, at
-// most this many times; a run costs a millisecond or less.
-constexpr int kMostRunsInParts = 1000;
 
 class GoldenSheet : public testing::TestWithParam<GoldenSetting> {};
 
@@ -237,28 +233,30 @@ TEST_P(GoldenSheet, EveryFormIsAsKeptByOneWriterAndInParts) {
       ADD_FAILURE() << setting.name << ", " << form.name << ", one writer: sheet/golden/" << file
                     << ": " << *differs;
     }
-    // Only a drawn sheet of more than two parts per group is written in parts at all.
-    const int most_runs = setting.drawn ? kMostRunsInParts : 1;
-    int runs = 0;
-    bool taken = false;
-    while (!taken && runs < most_runs) {
-      const Made parts = make(arguments, 2, 4);
-      ++runs;
-      EXPECT_EQ(parts.status, 0) << setting.name << " " << form.name << ": " << parts.err;
-      EXPECT_EQ(parts.err, one.err) << setting.name << " " << form.name;
-      if (const auto differs = difference(*kept, parts.out)) {
-        ADD_FAILURE() << setting.name << ", " << form.name << ", in parts side by side (run "
-                      << runs << "): sheet/golden/" << file << ": " << *differs;
-        break;
-      }
-      taken = parts.writes != one.writes;
-      if (!setting.drawn) {
-        EXPECT_FALSE(taken) << setting.name << ", " << form.name
-                            << ": a sheet of every exercise was written in parts";
-      } else if (!taken && runs == most_runs) {
-        ADD_FAILURE() << setting.name << ", " << form.name << ": in " << runs
-                      << " runs in parts, no part made beside the sheet's writer was taken in "
-                         "turn: the path in parts never ran";
+    // In parts side by side: as the threads come to them, and every part made as a text and
+    // taken in its turn, which runs that path on one core too. Only a drawn sheet of more than
+    // two parts per group is written in parts at all. Naming the default family changes nothing.
+    for (const bool as_texts : {false, true}) {
+      for (const bool named : {false, true}) {
+        std::vector<std::string_view> run_arguments = arguments;
+        if (named) run_arguments.push_back("--aufgabe=lot-gerade");
+        const Made parts = make(run_arguments, 2, 4, as_texts);
+        const std::string run = std::string(as_texts ? "every part as a text" : "in parts") +
+                                (named ? ", --aufgabe=lot-gerade" : "");
+        EXPECT_EQ(parts.status, 0) << setting.name << " " << form.name << ": " << parts.err;
+        EXPECT_EQ(parts.err, one.err) << setting.name << " " << form.name;
+        if (const auto differs = difference(*kept, parts.out)) {
+          ADD_FAILURE() << setting.name << ", " << form.name << ", " << run << ": sheet/golden/"
+                        << file << ": " << *differs;
+        }
+        const bool taken = parts.writes != one.writes;
+        if (!setting.drawn) {
+          EXPECT_FALSE(taken) << setting.name << ", " << form.name
+                              << ": a sheet of every exercise was written in parts";
+        } else if (as_texts) {
+          EXPECT_TRUE(taken) << setting.name << ", " << form.name
+                             << ": no part was taken in its turn: the path in parts never ran";
+        }
       }
     }
   }
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, GoldenSheet, testing::ValuesIn(kSettings),
 
 struct DrawSetting {
   std::string_view name;
-  SheetPool pool;
+  lot_gerade::Pool pool;
   std::uint64_t size;
   std::uint64_t seed;
   // Listed and shuffled (an exact count), or drawn by the sampler without listing (estimated).
@@ -347,18 +345,18 @@ std::string point_text(const Vector3& v) {
 // The line of draws.txt for `setting`: its name, then each exercise's R in the order drawn, or
 // A, w and R where each has a line of its own.
 std::string draw_line(const DrawSetting& setting, unsigned threads) {
-  const SheetSelection selection =
+  const lot_gerade::Selection selection =
       setting.own_lines_bound > 0
-          ? SheetSelection::with_random_lines(setting.pool, setting.own_lines_bound, setting.size,
+          ? lot_gerade::Selection::with_random_lines(setting.pool, setting.own_lines_bound, setting.size,
                                               setting.seed, threads)
-          : SheetSelection(setting.pool, setting.size, setting.seed, threads);
+          : lot_gerade::Selection(setting.pool, setting.size, setting.seed, threads);
   EXPECT_EQ(selection.size(), setting.size) << setting.name;
   if (setting.own_lines_bound == 0) {
     EXPECT_EQ(selection.available().estimated, !setting.listed) << setting.name;
   }
   std::string text = std::string(setting.name) + ":";
   for (std::size_t i = 0; i < selection.size(); ++i) {
-    const SheetItem item = selection.item(i);
+    const lot_gerade::Item item = selection.item(i);
     text += ' ';
     if (setting.own_lines_bound > 0) {
       text += "A" + point_text(item.line.A) + " w" + point_text(item.line.w) + " R";

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "families/family_table.h"
 #include "sheet/formats/sheet_writers.h"
-#include "sheet/selection.h"
 
 namespace aufgaben {
 namespace {
@@ -110,22 +110,34 @@ std::optional<std::string> read_wholes(const OptionRow& row, std::string_view te
 }
 
 // "text, markdown, ... oder uebung", from a list of names.
-template <typename Names>
-std::string either_of(const Names& names) {
+std::string either_of(std::span<const std::string_view> names) {
   std::string text;
-  const std::size_t count = std::size(names);
-  std::size_t i = 0;
-  for (const auto& entry : names) {
-    text += std::string(i == 0 ? "" : i + 1 == count ? " oder " : ", ") + std::string(entry.first);
-    ++i;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0 ? "" : i + 1 == names.size() ? " oder " : ", ") +
+            std::string(names[i]);
   }
   return text;
 }
 
-std::string format_names() {
-  std::vector<std::pair<std::string_view, SheetFormat>> names;
-  for (const SheetFormatEntry& entry : kSheetFormats) names.emplace_back(entry.name, entry.format);
-  return either_of(names);
+// The row's message for a name that is none of its own.
+std::string unknown_name(const OptionRow& row, std::string_view text) {
+  std::string message(row.unknown);
+  for (const auto& [mark, by] : {std::pair<std::string_view, std::string>{"%o", row.name},
+                                 {"%v", shown(text)}, {"%s", either_of(row.names)}}) {
+    if (const std::size_t at = message.find(mark); at != std::string::npos) {
+      message.replace(at, 2, by);
+    }
+  }
+  return message;
+}
+
+// One of the row's names, as its place.
+std::optional<std::string> read_choice(const OptionRow& row, std::string_view text,
+                                       OptionValue& value) {
+  const auto found = std::find(row.names.begin(), row.names.end(), text);
+  if (found == row.names.end()) return unknown_name(row, text);
+  value.choices.push_back(static_cast<std::size_t>(found - row.names.begin()));
+  return std::nullopt;
 }
 
 // Reads `text` as the row's grammar says, or says what is wrong with it.
@@ -140,6 +152,8 @@ std::optional<std::string> read_value(const OptionRow& row, std::string_view tex
       return read_wholes(row, text, 2, value);
     case OptionGrammar::kThreeWholes:
       return read_wholes(row, text, 3, value);
+    case OptionGrammar::kFourWholes:
+      return read_wholes(row, text, 4, value);
     case OptionGrammar::kSeed: {
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value.seed);
       if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
@@ -149,23 +163,15 @@ std::optional<std::string> read_value(const OptionRow& row, std::string_view tex
       }
       return std::nullopt;
     }
-    case OptionGrammar::kPart:
-      for (const auto& [name, part] : kSheetParts) {
-        if (name == text) {
-          value.part = part;
-          return std::nullopt;
-        }
+    case OptionGrammar::kChoice:
+      return read_choice(row, text, value);
+    case OptionGrammar::kChoices:
+      while (true) {
+        const std::size_t comma = text.find(',');
+        if (auto error = read_choice(row, text.substr(0, comma), value)) return error;
+        if (comma == std::string_view::npos) return std::nullopt;
+        text.remove_prefix(comma + 1);
       }
-      return std::string(row.name) + ": unbekannter Teil: '" + shown(text) + "' (" +
-             either_of(kSheetParts) + ")";
-    case OptionGrammar::kFormat:
-      for (const SheetFormatEntry& entry : kSheetFormats) {
-        if (entry.name == text) {
-          value.format = entry.format;
-          return std::nullopt;
-        }
-      }
-      return "unbekanntes Format: '" + shown(text) + "' (" + format_names() + ")";
     case OptionGrammar::kTitle:
       if (!printable_utf8(text)) {
         return std::string(row.name) + ": nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '" +
@@ -177,129 +183,201 @@ std::optional<std::string> read_value(const OptionRow& row, std::string_view tex
   return std::nullopt;
 }
 
-// Each row's range lies within the type of what it sets.
-constexpr OptionRow kOptions[] = {
-    {"--aufpunkt", OptionGrammar::kThreeWholes, "X1,X2,X3",
-     "Aufpunkt A der Geraden g (Vorgabe 1,2,3)", kMin32, kMax32,
-     [](SheetOptions& o, const OptionValue& v) {
-       for (int c = 1; c <= 3; ++c) o.parameters.A[c] = static_cast<double>(v.numbers[c - 1]);
-       o.line_given = true;
-     }},
-    {"--richtung", OptionGrammar::kThreeWholes, "W1,W2,W3",
-     "Richtungsvektor w, mit W1 ungleich 0 (Vorgabe -1,5,7)", kMin32, kMax32,
-     [](SheetOptions& o, const OptionValue& v) {
-       for (int c = 1; c <= 3; ++c) o.parameters.w[c] = static_cast<double>(v.numbers[c - 1]);
-       o.line_given = true;
-     }},
-    {"--grenzen", OptionGrammar::kTwoWholes, "L,U",
-     "alle Werte liegen zwischen L und U (Vorgabe -10,10)", kMin32, kMax32,
-     [](SheetOptions& o, const OptionValue& v) {
-       o.parameters.lower = static_cast<std::int32_t>(v.numbers[0]);
-       o.parameters.upper = static_cast<std::int32_t>(v.numbers[1]);
-     }},
-    {"--anzahl", OptionGrammar::kWhole, "N",
-     "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle);\n"
-     "ein Blatt hält höchstens 5000000, mehr als es gibt ergibt alle",
-     1, kMax64, [](SheetOptions& o, const OptionValue& v) { o.count = v.numbers[0]; }},
-    {"--seed", OptionGrammar::kSeed, "S",
-     "welche N: derselbe Seed ergibt dasselbe Blatt\n"
-     "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)",
-     0, 0, [](SheetOptions& o, const OptionValue& v) { o.seed = v.seed; }},
-    {"--alle", OptionGrammar::kFlag, "",
-     "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
-     "auch Wiederholungen und R = F",
-     0, 0, [](SheetOptions& o, const OptionValue&) { o.all_candidates = true; }},
-    {"--zaehlen", OptionGrammar::kFlag, "",
-     "nur die Anzahl der Aufgaben ausgeben, aus denen gewählt wird\n"
-     "(bei sehr vielen geschätzt: mit 95 % Wahrscheinlichkeit auf 1 % genau);\n"
-     "nimmt Gerade, Grenzen, --alle und --t-mindestens, keine Optionen eines Blatts",
-     0, 0, [](SheetOptions& o, const OptionValue&) { o.count_only = true; }},
-    {"--zufallsgeraden", OptionGrammar::kFlag, "",
-     "jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden g\n"
-     "(A im Bereich, w ganzzahlig und teilerfremd; braucht --anzahl,\n"
-     "höchstens 10000 Aufgaben)",
-     0, 0, [](SheetOptions& o, const OptionValue&) { o.random_lines = true; }},
-    {"--ganzer-abstand", OptionGrammar::kFlag, "",
-     "nur Aufgaben, deren Abstand d(R, g) eine ganze Zahl ist, für das Rechnen\n"
-     "ohne Taschenrechner (nur bei Geraden, deren w · w eine Summe zweier Quadrate ist)",
-     0, 0, [](SheetOptions& o, const OptionValue&) { o.whole_distance = true; }},
-    {"--spiegelpunkt", OptionGrammar::kFlag, "",
-     "auch den Spiegelpunkt R' von R an g fragen; nur Aufgaben, deren R' im Bereich liegt", 0, 0,
-     [](SheetOptions& o, const OptionValue&) { o.mirror = true; }},
-    {"--richtungsgrenze", OptionGrammar::kWhole, "M",
-     "Komponenten von w bei --zufallsgeraden von -M bis M (Vorgabe 5)", 1, 1000000,
-     [](SheetOptions& o, const OptionValue& v) {
-       o.direction_bound = static_cast<std::int32_t>(v.numbers[0]);
-     }},
-    {"--t-mindestens", OptionGrammar::kWhole, "N",
-     "nur Aufgaben mit |t| >= N, also F nicht nur einen Schritt von A (Vorgabe 1)", 1, kMax32,
-     [](SheetOptions& o, const OptionValue& v) {
-       o.least_t = static_cast<std::int32_t>(v.numbers[0]);
-     }},
-    {"--gruppen", OptionGrammar::kWhole, "N",
-     "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)", 2, 26,
-     [](SheetOptions& o, const OptionValue& v) { o.groups = static_cast<int>(v.numbers[0]); }},
-    {"--teil", OptionGrammar::kPart, "TEIL", "aufgaben, loesungen oder beides (Vorgabe beides)", 0,
-     0, [](SheetOptions& o, const OptionValue& v) { o.part = v.part; }},
-    {"--titel", OptionGrammar::kTitle, "TEXT", "die Überschrift des Blatts", 0, 0,
-     [](SheetOptions& o, const OptionValue& v) { o.title = std::string(v.text); }},
-    {"--format", OptionGrammar::kFormat, "FORMAT", "%s (Vorgabe text)", 0, 0,
-     [](SheetOptions& o, const OptionValue& v) { o.format = v.format; }},
-    {"--help", OptionGrammar::kFlag, "", "diese Hilfe zeigen", 0, 0,
-     [](SheetOptions& o, const OptionValue&) { o.help = true; }},
-    {"--version", OptionGrammar::kFlag, "", "die Version zeigen", 0, 0,
-     [](SheetOptions& o, const OptionValue&) { o.version = true; }},
-};
+// The names of the choices of the tool's rows.
+const std::vector<std::string_view>& family_names() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const ExerciseFamily* family : exercise_families()) all.push_back(family->name());
+    return all;
+  }();
+  return names;
+}
+const std::vector<std::string_view>& part_names() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const auto& [name, part] : kSheetParts) all.push_back(name);
+    return all;
+  }();
+  return names;
+}
+const std::vector<std::string_view>& format_names() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const SheetFormatEntry& entry : kSheetFormats) all.push_back(entry.name);
+    return all;
+  }();
+  return names;
+}
 
-// The rules between options, once every option is read: the first that fails is the message.
-std::optional<std::string> check_together(const SheetOptions& o) {
-  if (o.parameters.w[1] == 0) {
-    return "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 aufgelöst "
-           "wird";
+// Each row's range lies within the type of what it sets.
+const std::vector<OptionRow>& tool_rows() {
+  static const std::vector<OptionRow> rows = {
+      {.name = "--aufgabe",
+       .grammar = OptionGrammar::kChoice,
+       .value = "NAME",
+       .help = "die Art der Aufgaben: %s (Vorgabe lot-gerade; siehe unten)",
+       .names = family_names(),
+       .label = "Art der Aufgaben",
+       .unknown = "%o: unbekannte Aufgabe: '%v' (%s)"},
+      {.name = "--grenzen",
+       .grammar = OptionGrammar::kTwoWholes,
+       .value = "L,U",
+       .help = "alle Werte liegen zwischen L und U (Vorgabe -10,10)",
+       .least = kMin32,
+       .most = kMax32,
+       .label = "Zahlenbereich",
+       .parts = {"von", "bis"}},
+      {.name = "--anzahl",
+       .grammar = OptionGrammar::kWhole,
+       .value = "N",
+       .help = "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle);\n"
+               "ein Blatt hält höchstens 5000000, mehr als es gibt ergibt alle",
+       .least = 1,
+       .most = kMax64,
+       .label = "Anzahl der Aufgaben (je Gruppe)",
+       .sheet_only = true},
+      {.name = "--seed",
+       .grammar = OptionGrammar::kSeed,
+       .value = "S",
+       .help = "welche N: derselbe Seed ergibt dasselbe Blatt\n"
+               "(ohne --seed wird einer gezogen und auf das Blatt geschrieben)",
+       .label = "Seed",
+       .sheet_only = true},
+      {.name = "--zaehlen",
+       .grammar = OptionGrammar::kFlag,
+       .help = "nur die Anzahl der Aufgaben ausgeben, aus denen gewählt wird\n"
+               "(bei sehr vielen geschätzt: mit 95 % Wahrscheinlichkeit auf 1 % genau);\n"
+               "nimmt die Einstellungen der Aufgaben, keine Optionen eines Blatts"},
+      {.name = "--gruppen",
+       .grammar = OptionGrammar::kWhole,
+       .value = "N",
+       .help = "N Fassungen, Gruppe A, B, ..., jede mit eigenen Aufgaben (2 bis 26)",
+       .least = 2,
+       .most = 26,
+       .label = "Gruppen A, B, … (2 bis 26; leer: keine)",
+       .sheet_only = true},
+      {.name = "--teil",
+       .grammar = OptionGrammar::kChoice,
+       .value = "TEIL",
+       .help = "%s (Vorgabe beides)",
+       .names = part_names(),
+       .label = "Teil des Blatts",
+       .sheet_only = true,
+       .unknown = "%o: unbekannter Teil: '%v' (%s)"},
+      {.name = "--titel",
+       .grammar = OptionGrammar::kTitle,
+       .value = "TEXT",
+       .help = "die Überschrift des Blatts",
+       .label = "Überschrift",
+       .sheet_only = true},
+      {.name = "--format",
+       .grammar = OptionGrammar::kChoice,
+       .value = "FORMAT",
+       .help = "%s (Vorgabe text)",
+       .names = format_names(),
+       .sheet_only = true,
+       .unknown = "unbekanntes Format: '%v' (%s)"},
+      {.name = "--help", .grammar = OptionGrammar::kFlag, .help = "diese Hilfe zeigen"},
+      {.name = "--version", .grammar = OptionGrammar::kFlag, .help = "die Version zeigen"},
+  };
+  return rows;
+}
+
+const OptionRow* find_row(std::span<const OptionRow> rows, std::string_view name) {
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [&](const OptionRow& r) { return r.name == name; });
+  return row == rows.end() ? nullptr : &*row;
+}
+
+// The row of `name` among the tool's and any family's: what a value after it is.
+const OptionRow* any_row(std::string_view name) {
+  if (const OptionRow* row = find_row(tool_rows(), name)) return row;
+  for (const ExerciseFamily* family : exercise_families()) {
+    if (const OptionRow* row = find_row(family->options(), name)) return row;
   }
-  if (o.parameters.lower > o.parameters.upper) {
-    return "die untere Grenze " + std::to_string(o.parameters.lower) + " liegt über der oberen " +
-           std::to_string(o.parameters.upper);
-  }
-  if (o.random_lines && o.line_given) {
-    return "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu";
-  }
-  if (o.random_lines && o.all_candidates) {
-    return "--zufallsgeraden und --alle passen nicht zusammen";
-  }
-  if (o.count_only) {
-    // A count of the pool that the line, the range, --alle and --t-mindestens define; the
-    // options of a sheet have nothing to count.
-    for (const std::string_view name : {"--zufallsgeraden", "--anzahl", "--seed", "--gruppen",
-                                        "--teil", "--titel", "--format", "--richtungsgrenze"}) {
-      if (std::find(o.given.begin(), o.given.end(), name) != o.given.end()) {
-        return std::string(name) == "--zufallsgeraden"
-                   ? "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat jede "
-                     "Aufgabe ihre eigene, da gibt es nichts zu zählen"
-                   : "--zaehlen gibt nur die Anzahl aus: " + std::string(name) +
-                         " gehört zu einem Blatt und passt nicht dazu";
-      }
+  return nullptr;
+}
+
+// The family the arguments choose: the value of the last --aufgabe, as the parse below reads
+// the arguments, or the first of the table; nothing where that value names none, and then
+// `error` says so.
+const ExerciseFamily* chosen_family(const std::vector<std::string_view>& arguments,
+                                    std::string& error) {
+  const ExerciseFamily* family = exercise_families().front();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--") break;
+    if (!argument.starts_with("--")) continue;
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionRow* row = any_row(name);
+    if (row == nullptr || row->grammar == OptionGrammar::kFlag) continue;
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      break;
+    }
+    if (name == "--aufgabe") {
+      family = find_family(value);
+      if (family == nullptr) error = unknown_name(*row, value);
     }
   }
-  if (!o.count && !o.count_only && (o.random_lines || o.groups > 1)) {
-    return std::string(o.random_lines ? "--zufallsgeraden" : "--gruppen") + " braucht --anzahl";
+  return family;
+}
+
+// The families whose options include `name`, for the message about an option of another.
+std::string families_with(std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const ExerciseFamily* family : exercise_families()) {
+    if (find_row(family->options(), name) != nullptr) names.push_back(family->name());
   }
-  if (o.random_lines && o.count &&
-      static_cast<std::uint64_t>(*o.count) > kMostOwnLines / static_cast<std::uint64_t>(o.groups)) {
-    return "--zufallsgeraden: höchstens " + std::to_string(kMostOwnLines) +
-           " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
-           std::to_string(*o.count) + (o.groups > 1 ? " mal " + std::to_string(o.groups) : "");
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0 ? "" : i + 1 == names.size() ? " und " : ", ") +
+            std::string(names[i]);
+  }
+  return text;
+}
+
+// The tool's rules among the options once every option is read, after the family's.
+std::optional<OptionError> check_together(const SheetOptions& o) {
+  if (o.count_only) {
+    // A count of the pool that the family's settings and the range define; the options of a
+    // sheet have nothing to count.
+    auto refused = [&](std::span<const OptionRow> rows) -> std::optional<OptionError> {
+      for (const OptionRow& row : rows) {
+        if (row.sheet_only && o.has(row.name)) {
+          return OptionError{"--zaehlen gibt nur die Anzahl aus: " + std::string(row.name) +
+                                 " gehört zu einem Blatt und passt nicht dazu",
+                             row.name};
+        }
+      }
+      return std::nullopt;
+    };
+    if (auto message = refused(tool_rows())) return message;
+    if (auto message = refused(o.family->options())) return message;
+  }
+  if (!o.count && !o.count_only && o.groups > 1) {
+    return OptionError{"--gruppen braucht --anzahl", "--gruppen"};
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::span<const OptionRow> sheet_option_rows() { return kOptions; }
+std::span<const OptionRow> tool_option_rows() { return tool_rows(); }
 
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments) {
   SheetOptions options;
-  auto fail = [&](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+  auto fail = [&](std::string message, std::string_view option = {}) {
+    return ParsedOptions{std::nullopt, std::move(message), option};
+  };
+  std::string unknown_family;
+  options.family = chosen_family(arguments, unknown_family);
+  if (options.family == nullptr) return fail(unknown_family, "--aufgabe");
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -318,13 +396,21 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const auto row = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                  [&](const OptionRow& r) { return r.name == name; });
-    if (row == std::end(kOptions)) return fail("unbekannte Option: '" + shown(name) + "'");
+    const OptionRow* row = find_row(tool_rows(), name);
+    if (row == nullptr) row = find_row(options.family->options(), name);
+    if (row == nullptr) {
+      const std::string others = families_with(name);
+      if (others.empty()) {
+        return fail("unbekannte Option: '" + shown(name) + "'");
+      }
+      return fail(std::string(name) + " gehört nicht zu den Aufgaben " +
+                  std::string(options.family->name()) + ", nur zu " + others +
+                  " (--aufgabe wählt die Art der Aufgaben)");
+    }
 
     OptionValue value;
     if (row->grammar == OptionGrammar::kFlag) {
-      if (equals != std::string_view::npos) return fail(*read_value(*row, {}, value));
+      if (equals != std::string_view::npos) return fail(*read_value(*row, {}, value), row->name);
     } else {
       std::optional<std::string_view> text;
       if (equals != std::string_view::npos) {
@@ -332,41 +418,91 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
       } else if (i + 1 < arguments.size()) {
         text = arguments[++i];
       }
-      if (!text) return fail(std::string(name) + " braucht einen Wert");
-      if (const auto error = read_value(*row, *text, value)) return fail(*error);
+      if (!text) return fail(std::string(name) + " braucht einen Wert", row->name);
+      if (const auto error = read_value(*row, *text, value)) return fail(*error, row->name);
     }
-    row->apply(options, value);
-    options.given.push_back(row->name);
+    options.given.push_back({row, std::move(value)});
   }
 
+  // The tool's own options, the last of each.
+  for (const GivenOption& given : options.given) {
+    const std::string_view name = given.row->name;
+    const OptionValue& v = given.value;
+    if (name == "--grenzen") {
+      options.lower = static_cast<std::int32_t>(v.numbers[0]);
+      options.upper = static_cast<std::int32_t>(v.numbers[1]);
+    } else if (name == "--anzahl") {
+      options.count = v.numbers[0];
+    } else if (name == "--seed") {
+      options.seed = v.seed;
+    } else if (name == "--zaehlen") {
+      options.count_only = true;
+    } else if (name == "--gruppen") {
+      options.groups = static_cast<int>(v.numbers[0]);
+    } else if (name == "--teil") {
+      options.part = kSheetParts[v.choices[0]].second;
+    } else if (name == "--titel") {
+      options.title = std::string(v.text);
+    } else if (name == "--format") {
+      options.format = kSheetFormats[v.choices[0]].format;
+    } else if (name == "--help") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    }
+  }
+  if (!options.has("--titel")) options.title = std::string(options.family->sheet_title());
+
   if (options.help || options.version) return {options, ""};
-  if (const auto error = check_together(options)) return fail(*error);
+  if (options.lower > options.upper) {
+    return fail("die untere Grenze " + std::to_string(options.lower) + " liegt über der oberen " +
+                    std::to_string(options.upper),
+                "--grenzen");
+  }
+  if (auto error = options.family->check(options.request())) {
+    return fail(std::move(error->message), error->option);
+  }
+  if (auto error = check_together(options)) return fail(std::move(error->message), error->option);
   return {options, ""};
 }
 
-std::string sheet_usage() {
-  std::string options;
-  for (const OptionRow& row : kOptions) {
+namespace {
+
+// The lines of the help for `rows`: each option with its value, its help beside it.
+std::string option_lines(std::span<const OptionRow> rows) {
+  std::string lines;
+  for (const OptionRow& row : rows) {
     std::string line = "  " + std::string(row.name);
     if (!row.value.empty()) line += " " + std::string(row.value);
     line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
     std::string help(row.help);
     if (const std::size_t at = help.find("%s"); at != std::string::npos) {
-      help.replace(at, 2, format_names());
+      help.replace(at, 2, either_of(row.names));
     }
     for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at)) {
       help.insert(at + 1, 24, ' ');
       at += 25;
     }
-    options += line + help + "\n";
+    lines += line + help + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string sheet_usage() {
+  std::string families;
+  for (const ExerciseFamily* family : exercise_families()) {
+    families += "\n--aufgabe " + std::string(family->name()) + ": " + std::string(family->title()) +
+                (family == exercise_families().front() ? " (Vorgabe)" : "") + "\n" +
+                std::string(family->usage()) + option_lines(family->options());
   }
   return "Aufruf: aufgabenblatt [OPTION]...\n"
-         "Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zum Lot von einem Punkt R\n"
-         "auf eine Gerade g: X = A + t · w, und ein Lösungsblatt mit den Rechenwegen.\n\n" +
-         options +
+         "Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zur analytischen Geometrie im\n"
+         "Raum und ein Lösungsblatt mit den Rechenwegen. --aufgabe wählt die Art der Aufgaben;\n"
+         "jede hat ihre eigenen Optionen.\n\n" +
+         option_lines(tool_rows()) + families +
          "\n"
-         "Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R\n"
-         "sind dieselbe Aufgabe, und Punkte R auf der Geraden g fallen weg.\n"
          "Zahlen sind ganze Zahlen von -2147483648 bis 2147483647. Steht eine Option\n"
          "mehrmals da, gilt die letzte; -- beendet die Optionen.\n"
          "\n"

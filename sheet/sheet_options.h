@@ -1,4 +1,6 @@
-// The command line of the worksheet tool.
+// The command line of the worksheet tool: the tool's own options, which every family has (the
+// kind of exercise, the range, how many, the seed, the groups, the part, the title, the form),
+// and the options of the family chosen with --aufgabe (family/option_row.h, its options()).
 #pragma once
 
 #include <cstdint>
@@ -8,89 +10,54 @@
 #include <string_view>
 #include <vector>
 
-#include "search/exercise.h"
-#include "sheet/formats/sheet_words.h"
+#include "family/exercise_family.h"
+#include "family/option_row.h"
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
 
-// Components of w for --zufallsgeraden lie in -5..5 unless --richtungsgrenze says otherwise:
-// w . w stays at most 75 and every product of a solution one a learner works in the head,
-// while the 1074 primitive directions with w1 != 0 give the lines variety.
-inline constexpr std::int32_t kDefaultDirectionBound = 5;
-
-// What a sheet shows and how: the settings, the selection and the format.
+// What a sheet shows and how: the family and its options, the selection and the format.
 struct SheetOptions {
-  Parameters parameters;              // --aufpunkt, --richtung, --grenzen
+  const ExerciseFamily* family = nullptr;  // --aufgabe
+  std::int32_t lower = -10;                // --grenzen
+  std::int32_t upper = 10;
   std::optional<std::int64_t> count;  // --anzahl: this many, chosen at random; else all
   std::optional<std::uint64_t> seed;  // --seed: which ones; else drawn at random
-  bool all_candidates = false;        // --alle: every candidate, repeats and R = F included
   bool count_only = false;            // --zaehlen
-  bool random_lines = false;          // --zufallsgeraden: a line of its own for each exercise
-  bool line_given = false;            // --aufpunkt or --richtung was given
-  bool whole_distance = false;        // --ganzer-abstand: only exercises with a whole d(R, g)
-  bool mirror = false;                // --spiegelpunkt: ask R' too, and keep it in the range
-  std::int32_t direction_bound = kDefaultDirectionBound;  // --richtungsgrenze
-  std::int32_t least_t = 1;                               // --t-mindestens: |t| at least this
-  int groups = 1;                                         // --gruppen
-  SheetPart part = SheetPart::kBoth;                      // --teil
-  std::string title{kSheetTitle};                         // --titel
+  int groups = 1;                     // --gruppen
+  SheetPart part = SheetPart::kBoth;  // --teil
+  std::string title;                  // --titel, else the family's heading
   SheetFormat format = SheetFormat::kText;
-  bool help = false;                    // --help
-  bool version = false;                 // --version
-  std::vector<std::string_view> given;  // the names of the options given, in their order
+  bool help = false;              // --help
+  bool version = false;           // --version
+  std::vector<GivenOption> given;  // every option given, in its order, with its value
+
+  // What the family is asked for.
+  SheetRequest request() const { return {lower, upper, count, groups, count_only, given}; }
+  bool has(std::string_view name) const { return request().has(name); }
 };
 
-// How an option's value is written.
-enum class OptionGrammar {
-  kFlag,         // no value
-  kWhole,        // one whole number within the row's range
-  kTwoWholes,    // L,U
-  kThreeWholes,  // X1,X2,X3
-  kSeed,         // a whole number from 0 to 2^64 - 1
-  kPart,         // a name of kSheetParts
-  kFormat,       // a name of kSheetFormats
-  kTitle,        // printable UTF-8
-};
+// The tool's own options, in the order of the help.
+std::span<const OptionRow> tool_option_rows();
 
-// An option's value as its grammar reads it.
-struct OptionValue {
-  std::vector<std::int64_t> numbers;  // kWhole, kTwoWholes, kThreeWholes
-  std::uint64_t seed = 0;
-  SheetPart part = SheetPart::kBoth;
-  SheetFormat format = SheetFormat::kText;
-  std::string_view text;  // kTitle
-};
-
-// One option: its name, how its value is written and what it may be, its line in the help,
-// and what it sets.
-struct OptionRow {
-  std::string_view name;
-  OptionGrammar grammar;
-  std::string_view value;  // its name in the help; empty for a flag
-  std::string_view help;   // "%s" stands for the names of the formats
-  std::int64_t least;      // for whole numbers: each within least..most
-  std::int64_t most;
-  void (*apply)(SheetOptions& options, const OptionValue& value);
-};
-
-// Every option, in the order of the help.
-std::span<const OptionRow> sheet_option_rows();
-
-// Either the options or one German line that names the problem.
+// Either the options or one German line that names the problem, with the option it concerns
+// where it is one alone (for the browser form, which says it at that field).
 struct ParsedOptions {
   std::optional<SheetOptions> options;
   std::string error;
+  std::string_view option = {};
 };
 
 // Reads the arguments after the program name, in GNU style: "--name=value" or "--name value".
-// Rejects unknown options, stray arguments, malformed or out-of-range numbers, w1 = 0, a lower
-// bound above the upper one, a title that is not printable UTF-8, options that do not go
-// together, short options such as -x, and anything after "--". A later option overrides an
-// earlier one.
+// The family is the one --aufgabe names (the first of the table where none is given); the
+// options are the tool's and that family's. Rejects unknown options and those of another
+// family (with the families they belong to), stray arguments, malformed or out-of-range numbers,
+// a lower bound above the upper one, a title that is not printable UTF-8, options that do not go
+// together (the family's rules among its options first), short options such as -x, and anything
+// after "--". A later option overrides an earlier one.
 ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments);
 
-// The German usage text of --help.
+// The German usage text of --help: the tool's options, then each family with its own.
 std::string sheet_usage();
 
 // The hint that follows an error line.

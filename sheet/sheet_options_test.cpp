@@ -1,5 +1,7 @@
 #include "sheet/sheet_options.h"
 
+#include "families/family_table.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,13 +16,27 @@ ParsedOptions parse(std::vector<std::string_view> arguments) {
   return parse_sheet_options(arguments);
 }
 
+// The numbers of the last option `name` given.
+std::vector<std::int64_t> numbers_of(const SheetOptions& o, std::string_view name) {
+  const OptionValue* value = o.request().last(name);
+  return value == nullptr ? std::vector<std::int64_t>{} : value->numbers;
+}
+
 TEST(SheetOptions, DefaultsAreTheBuiltInSettings) {
   const ParsedOptions parsed = parse({});
   ASSERT_TRUE(parsed.options) << parsed.error;
-  EXPECT_EQ(parsed.options->parameters, Parameters{});
+  EXPECT_EQ(parsed.options->family->name(), "lot-gerade");
+  EXPECT_EQ(parsed.options->lower, -10);
+  EXPECT_EQ(parsed.options->upper, 10);
+  EXPECT_TRUE(parsed.options->given.empty());
   EXPECT_FALSE(parsed.options->count);
   EXPECT_FALSE(parsed.options->seed);
   EXPECT_EQ(parsed.options->format, SheetFormat::kText);
+  EXPECT_EQ(parsed.options->title, "Aufgabenblatt: Lot von einem Punkt auf eine Gerade");
+  // Naming the default family changes nothing.
+  const ParsedOptions named = parse({"--aufgabe=lot-gerade"});
+  ASSERT_TRUE(named.options) << named.error;
+  EXPECT_EQ(named.options->family, parsed.options->family);
 }
 
 TEST(SheetOptions, BothGnuSpellings) {
@@ -35,14 +51,14 @@ TEST(SheetOptions, BothGnuSpellings) {
     const ParsedOptions parsed = parse(arguments);
     ASSERT_TRUE(parsed.options) << parsed.error;
     const SheetOptions& o = *parsed.options;
-    EXPECT_EQ(o.parameters.A, Vector3(0, 0, 0));
-    EXPECT_EQ(o.parameters.w, Vector3(2, 1, 1));
-    EXPECT_EQ(o.parameters.lower, -2);
-    EXPECT_EQ(o.parameters.upper, 2);
+    EXPECT_EQ(numbers_of(o, "--aufpunkt"), (std::vector<std::int64_t>{0, 0, 0}));
+    EXPECT_EQ(numbers_of(o, "--richtung"), (std::vector<std::int64_t>{2, 1, 1}));
+    EXPECT_EQ(o.lower, -2);
+    EXPECT_EQ(o.upper, 2);
     EXPECT_EQ(o.count, 3);
     EXPECT_EQ(o.seed, UINT64_MAX);
     EXPECT_EQ(o.format, SheetFormat::kJson);
-    EXPECT_TRUE(o.all_candidates);
+    EXPECT_TRUE(o.has("--alle"));
   }
 }
 
@@ -97,6 +113,16 @@ TEST(SheetOptions, Errors) {
       {{"--titel=\xc3("}, "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xc3('"},
       {{"--titel=\xed\xa0\x80"},
        "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xed\\xa0\\x80'"},
+      {{"--aufgabe=kreis"}, "--aufgabe: unbekannte Aufgabe: 'kreis' (lot-gerade)"},
+      {{"--anzahl=3", "--aufgabe"}, "--aufgabe braucht einen Wert"},
+      {{"--zaehlen", "--anzahl=3"},
+       "--zaehlen gibt nur die Anzahl aus: --anzahl gehört zu einem Blatt und passt nicht dazu"},
+      {{"--zaehlen", "--richtungsgrenze=3"},
+       "--zaehlen gibt nur die Anzahl aus: --richtungsgrenze gehört zu einem Blatt und passt "
+       "nicht dazu"},
+      {{"--zaehlen", "--zufallsgeraden"},
+       "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat jede Aufgabe ihre "
+       "eigene, da gibt es nichts zu zählen"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parse(c.arguments);
@@ -113,7 +139,11 @@ TEST(SheetOptions, RepeatsAndTheEndOfTheOptions) {
   EXPECT_EQ(parsed.options->count, 5);
   EXPECT_EQ(parsed.options->format, SheetFormat::kText);
   // A value may begin with a minus after the option's name.
-  EXPECT_EQ(parse({"--grenzen", "-5,5"}).options->parameters.lower, -5);
+  EXPECT_EQ(parse({"--grenzen", "-5,5"}).options->lower, -5);
+  // A value that looks like an option is the value: here the title.
+  const ParsedOptions titled = parse({"--titel", "--aufgabe=kreis"});
+  ASSERT_TRUE(titled.options) << titled.error;
+  EXPECT_EQ(titled.options->title, "--aufgabe=kreis");
 }
 
 TEST(SheetOptions, ClassMaterial) {
@@ -122,13 +152,12 @@ TEST(SheetOptions, ClassMaterial) {
              "--titel=Lot über alles", "--richtungsgrenze=7", "--t-mindestens=2"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const SheetOptions& o = *parsed.options;
-  EXPECT_TRUE(o.random_lines);
+  EXPECT_TRUE(o.has("--zufallsgeraden"));
   EXPECT_EQ(o.groups, 3);
   EXPECT_EQ(o.part, SheetPart::kSolutions);
   EXPECT_EQ(o.title, "Lot über alles");
-  EXPECT_EQ(o.direction_bound, 7);
-  EXPECT_EQ(o.least_t, 2);
-  EXPECT_EQ(parse({}).options->title, kSheetTitle);
+  EXPECT_EQ(numbers_of(o, "--richtungsgrenze"), std::vector<std::int64_t>{7});
+  EXPECT_EQ(numbers_of(o, "--t-mindestens"), std::vector<std::int64_t>{2});
 }
 
 // The help and the man page name every option the parser knows.
@@ -143,14 +172,24 @@ TEST(SheetOptions, HelpAndManualNameEveryOption) {
     man.erase(at, 1);
   }
   const std::string usage = sheet_usage();
-  for (const OptionRow& row : sheet_option_rows()) {
-    const std::string name(row.name);
+  std::vector<std::pair<std::string_view, const OptionRow*>> rows;
+  for (const OptionRow& row : tool_option_rows()) rows.emplace_back("", &row);
+  for (const ExerciseFamily* family : exercise_families()) {
+    EXPECT_NE(usage.find(std::string(family->name())), std::string::npos) << family->name();
+    EXPECT_NE(man.find(std::string(family->name())), std::string::npos) << family->name();
+    for (const OptionRow& row : family->options()) rows.emplace_back(family->name(), &row);
+  }
+  for (const auto& [family, row] : rows) {
+    const std::string name(row->name);
     EXPECT_NE(usage.find("  " + name + " "), std::string::npos) << name;
     EXPECT_NE(man.find(name), std::string::npos) << name;
-    // And the parser knows it: unknown options are refused by name.
-    EXPECT_EQ(parse({name}).error.find("unbekannte Option"), std::string::npos) << name;
+    // And the parser knows it with its family: unknown options are refused by name.
+    std::vector<std::string_view> arguments{name};
+    const std::string chosen = "--aufgabe=" + std::string(family);
+    if (!family.empty()) arguments.push_back(chosen);
+    EXPECT_EQ(parse(arguments).error.find("unbekannte Option"), std::string::npos) << name;
   }
-  EXPECT_GE(sheet_option_rows().size(), 16u);
+  EXPECT_GE(rows.size(), 19u);
 }
 
 TEST(SheetOptions, HelpAndVersionNeedNoValidSettings) {

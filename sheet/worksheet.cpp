@@ -6,14 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "search/whole_distance.h"
-#include "search/worked_solution.h"
-#include "sheet/formats/formula.h"
+#include "engine/side_by_side.h"
+#include "family/limits.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_writers.h"
-#include "sheet/selection.h"
+#include "sheet/formats/svg_sketch.h"
 #include "sheet/sheet_options.h"
-#include "engine/side_by_side.h"
 #include "sheet/string_sink.h"
 
 namespace aufgaben {
@@ -79,60 +77,106 @@ void share_out(SheetPlan& plan, std::uint64_t drawn, bool whole_pool, std::ostre
   }
 }
 
-SheetHeader sheet_header(const SheetOptions& options, const SheetPlan& plan,
-                         const PoolSize& available) {
-  SheetHeader header;
-  header.title = options.title;
-  header.parameters = options.parameters;
-  header.own_lines = options.random_lines;
-  header.least_t = options.least_t;
-  header.seed = plan.seed;
-  header.exercises = plan.per_group;
-  header.available = available;
-  header.all_candidates = options.all_candidates;
-  header.groups = plan.groups;
-  header.part = options.part;
-  header.mirror = options.mirror;
-  header.whole_distance = options.whole_distance;
-  return header;
+// What a selection that came out short or empty says, and the status it ends with: 0 where the
+// sheet is still written (the line is a note), 2 or 3 where there is none. One row for each
+// outcome, the family's words in them.
+struct OutcomeSentence {
+  int status;
+  std::string line;
+};
+
+std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o, const OutcomeWords& words,
+                                                const SheetOptions& options) {
+  using Kind = SelectionOutcome::Kind;
+  const std::string range = std::to_string(options.lower) + " bis " + std::to_string(options.upper);
+  const std::string own(words.own_givens);
+  switch (o.kind) {
+    case Kind::kSheet:
+      return std::nullopt;
+    case Kind::kTooLarge:
+      return OutcomeSentence{
+          kBadOptions,
+          "--anzahl " + std::to_string(*options.count) +
+              (options.groups > 1 ? " mal " + std::to_string(options.groups) + " Gruppen" : "") +
+              " ist zu viel: ein Blatt hält höchstens " + std::to_string(kMostExercises) +
+              " Aufgaben, und mit diesen Einstellungen gibt es " + count_text(o.available) +
+              "\n" + std::string(kUsageHint)};
+    case Kind::kGaveUp: {
+      if (o.found > 0) {
+        return OutcomeSentence{0, "nach " + std::to_string(o.found) + " Aufgaben fand sich zu " +
+                                      std::to_string(o.futile) + " zufällig gezogenen " + own +
+                                      " nacheinander keine weitere; das Blatt enthält die "
+                                      "gefundenen\n"};
+      }
+      // Givens whose draws ran out may have exercises that were not found.
+      std::string line = (o.rare == 0 ? "keine der zufällig gezogenen " + own +
+                                            " hat eine Aufgabe im Bereich "
+                                      : "zu keiner der zufällig gezogenen " + own +
+                                            " fand sich eine Aufgabe im Bereich ") +
+                         range;
+      if (o.direction_reach < 1) {
+        line += " (" + words.too_narrow + ")\n";
+      } else {
+        line += " (gezogen wurden Richtungen mit Komponenten bis " +
+                std::to_string(o.direction_reach) + ", " + std::to_string(o.futile) + " " + own +
+                " nacheinander ohne Aufgabe";
+        line += o.rare == 0 ? "; ein größerer Bereich oder eine kleinere --richtungsgrenze hilft)\n"
+                            : " oder, bei " + std::to_string(o.rare) +
+                                  " von ihnen, ohne Treffer in je " + std::to_string(kGivenTrials) +
+                                  " Ziehungen; engere Grenzen oder eine kleinere --richtungsgrenze "
+                                  "helfen)\n";
+      }
+      return OutcomeSentence{kNoExercise, line};
+    }
+    case Kind::kTooRare:
+      if (o.found == 0) {
+        return OutcomeSentence{kNoExercise,
+                               "in " + std::to_string(kRareTrials) +
+                                   " Ziehungen fand sich keine Aufgabe, die allen Bedingungen "
+                                   "genügt; in so weiten Grenzen sind sie zu selten (engere "
+                                   "Grenzen helfen)\n"};
+      }
+      return OutcomeSentence{0, "in " + std::to_string(kRareTrials) + " Ziehungen fanden sich nur " +
+                                    std::to_string(o.found) +
+                                    " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen "
+                                    "sind sie zu selten (engere Grenzen helfen)\n"};
+    case Kind::kEmpty:
+      return OutcomeSentence{
+          kNoExercise, "mit diesen Einstellungen gibt es keine Aufgabe (" + words.empty_reason + ")\n"};
+  }
+  return std::nullopt;
 }
 
-// Writes the entries of a sheet through one writer, with the line of the last of them as whole
-// numbers, made anew only where an exercise has a line of its own.
+// Writes the entries of a sheet through one writer, each made in room of its own.
 class EntryWriter {
  public:
-  EntryWriter(SheetWriter& writer, const Parameters& line)
-      : writer_(writer), line_(line), setting_(whole_setting(line)) {}
+  EntryWriter(SheetWriter& writer, const FamilySheet& family) : writer_(writer), family_(family) {}
 
   void write(void (SheetWriter::*write)(const SheetEntry&), std::uint64_t number, int group,
-             const Parameters& line, const Exercise& e) {
-    if (!(line == line_)) {
-      line_ = line;
-      setting_ = whole_setting(line);
-    }
-    (writer_.*write)({number, group, line, setting_, e});
+             const ExerciseItem& item) {
+    (writer_.*write)(SheetEntry(number, group, family_, item));
   }
   // Exercises first to last - 1 of `group` of a drawn sheet.
   void write_drawn(void (SheetWriter::*write)(const SheetEntry&), const SheetPlan& plan,
-                   const SheetSelection& selection, int group, std::uint64_t first,
+                   const ExerciseSelection& selection, int group, std::uint64_t first,
                    std::uint64_t last, const std::ostream& out) {
     for (std::uint64_t i = first; i < last && out.good(); ++i) {
-      const SheetItem item = selection.item(plan.item(group, i));
-      this->write(write, i + 1, group, item.line, item.exercise);
+      selection.item(plan.item(group, i), room_);
+      this->write(write, i + 1, group, room_);
     }
   }
 
  private:
   SheetWriter& writer_;
-  Parameters line_;
-  WholeSetting setting_;
+  const FamilySheet& family_;
+  ExerciseItem room_;
 };
 
 // A writer of the same form and header that writes parts of a sheet into strings, beside the
 // sheet's own (engine/side_by_side.h).
 struct HelperWriter {
-  HelperWriter(SheetFormat format, const SheetHeader& header, const Parameters& line)
-      : stream(&sink), writer(make_sheet_writer(format, stream)), entries(*writer, line) {
+  HelperWriter(SheetFormat format, const SheetHeader& header, const FamilySheet& family)
+      : stream(&sink), writer(make_sheet_writer(format, stream)), entries(*writer, family) {
     // Its head is written and dropped: the writer is begun, as its entries may need.
     writer->begin(header);
     writer->hand_over();
@@ -148,12 +192,19 @@ struct HelperWriter {
 // long listing reports how far it has come. A large drawn sheet is written on every core, in
 // parts of environment.exercises_per_part exercises, each by a writer of its own, and taken in
 // order: the same bytes as on one.
-void write_sheet(const SheetOptions& options, const SheetPlan& plan,
-                 const SheetSelection& selection, bool long_listing, std::ostream& out,
+void write_sheet(const SheetOptions& options, const FamilySheet& family, const SheetPlan& plan,
+                 const ExerciseSelection& selection, bool long_listing, std::ostream& out,
                  const WorksheetEnvironment& environment) {
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
-  const PoolSize& available = selection.available();
-  const SheetHeader header = sheet_header(options, plan, available);
+  const PoolSize& available = selection.outcome().available;
+  SheetHeader header;
+  header.title = options.title;
+  header.seed = plan.seed;
+  header.exercises = plan.per_group;
+  header.available = available;
+  header.groups = plan.groups;
+  header.part = options.part;
+  header.family = &family;
   writer->begin(header);
   const bool exercises = options.part != SheetPart::kSolutions || !writer->has_solution_section();
   const bool solutions = options.part != SheetPart::kExercises && writer->has_solution_section();
@@ -161,7 +212,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
       (available.estimated ? available.estimate : static_cast<double>(available.exact)) *
       (exercises + solutions);
   std::uint64_t written = 0;
-  EntryWriter entries(*writer, options.parameters);
+  EntryWriter entries(*writer, family);
   const std::uint64_t per_part = environment.exercises_per_part;
   const bool side_by_side = selection.drawn() && per_part > 0 && plan.per_group > 2 * per_part &&
                             writer->writes_entries_alone() && environment.threads > 1;
@@ -169,7 +220,7 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
   if (side_by_side) {
     // One for each helper thread and one for this thread's parts that wait for their turn.
     for (unsigned h = 0; h < environment.threads; ++h) {
-      helpers.push_back(std::make_unique<HelperWriter>(options.format, header, options.parameters));
+      helpers.push_back(std::make_unique<HelperWriter>(options.format, header, family));
     }
   }
   auto pass = [&](void (SheetWriter::*begin)(int), void (SheetWriter::*write)(const SheetEntry&)) {
@@ -202,13 +253,14 @@ void write_sheet(const SheetOptions& options, const SheetPlan& plan,
               out.write(text.data(), static_cast<std::streamsize>(text.size()));
               writer->add_closing_data(std::move(closing[part]));
               return out.good();
-            });
+            },
+            environment.parts_as_texts);
       } else if (selection.drawn()) {
         entries.write_drawn(write, plan, selection, group, 0, plan.per_group, out);
       } else {
         std::uint64_t number = 0;
-        selection.for_each([&](const Exercise& e) {
-          entries.write(write, ++number, group, options.parameters, e);
+        selection.for_each([&](const ExerciseItem& item) {
+          entries.write(write, ++number, group, item);
           if (long_listing && environment.progress && ++written % 4096 == 0) {
             environment.progress(std::min(0.99, static_cast<double>(written) / total_written));
           }
@@ -242,105 +294,62 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     return finish(out);
   }
 
-  const SheetPool pool{options.parameters, options.all_candidates, options.least_t,
-                       options.whole_distance, options.mirror};
-  // A line without directions of whole length has no exercise with a whole distance, on any
-  // range (search/whole_distance.h): said at once, without a search.
-  const WholeSetting line = whole_setting(options.parameters);
-  const bool no_whole_lengths =
-      options.whole_distance && !options.random_lines && !has_whole_length_directions(line.w);
-  if (options.count_only) {
-    if (no_whole_lengths) {
-      out << "0\n";
+  const std::unique_ptr<FamilySheet> family = options.family->make_sheet(options.request());
+  // A setting without any exercise on any range is said at once, without a search.
+  if (const std::optional<Refusal> refusal = family->refusal()) {
+    if (options.count_only) {
+      out << refusal->count;
       return finish(out);
     }
-    const PoolSize n = count_exercises(pool, kCountPrecision, kCountTrials, environment.threads);
-    out << count_text(n) << (n.estimated ? ", " + precision_text(n) : "") << "\n";
+    err << "aufgabenblatt: " << refusal->message << "\n";
+    return kNoExercise;
+  }
+  if (options.count_only) {
+    out << family->count(kCountPrecision, kCountTrials, environment.threads);
     return finish(out);
   }
 
-  if (no_whole_lengths) {
-    err << "aufgabenblatt: mit w = " << plain_text(column(line.w))
-        << " hat kein Lot eine ganzzahlige Länge, in keinem Bereich: w · w = "
-        << decimal(dot(line.w, line.w))
-        << " ist keine Summe zweier Quadratzahlen, und nur dann gibt es senkrecht zu w Richtungen "
-           "mit ganzzahliger Länge\n";
-    return kNoExercise;
-  }
   SheetPlan plan = plan_sheet(options, environment);
-  // The parser lets lines of their own through only with --anzahl.
-  assert(!options.random_lines || plan.seed.has_value());
-  const SheetSelection selection =
-      options.random_lines
-          ? SheetSelection::with_random_lines(pool, options.direction_bound, plan.total, *plan.seed,
-                                              environment.threads)
-          : SheetSelection(pool, plan.seed ? std::optional(plan.total) : std::nullopt,
-                           plan.seed.value_or(0), environment.threads);
-  if (selection.too_large()) {
-    err << "aufgabenblatt: --anzahl " << *options.count
-        << (plan.groups > 1 ? " mal " + std::to_string(plan.groups) + " Gruppen" : "")
-        << " ist zu viel: ein Blatt hält höchstens " << kMostExercises
-        << " Aufgaben, und mit diesen Einstellungen gibt es " << count_text(selection.available())
-        << "\n"
-        << kUsageHint;
-    return kBadOptions;
+  const std::unique_ptr<ExerciseSelection> selection =
+      family->select(plan.seed ? std::optional(plan.total) : std::nullopt, plan.seed.value_or(0),
+                     environment.threads);
+  const SelectionOutcome& outcome = selection->outcome();
+  const OutcomeWords words = family->outcome_words();
+  if (const std::optional<OutcomeSentence> sentence = outcome_sentence(outcome, words, options)) {
+    err << "aufgabenblatt: " << sentence->line;
+    if (sentence->status != 0) return sentence->status;
   }
-  if (selection.empty() && selection.gave_up()) {
-    // Lines whose draws ran out may have exercises that were not found.
-    err << (selection.rare_lines() == 0
-                ? "aufgabenblatt: keine der zufällig gezogenen Geraden hat eine Aufgabe im Bereich "
-                : "aufgabenblatt: zu keiner der zufällig gezogenen Geraden fand sich eine Aufgabe "
-                  "im Bereich ")
-        << options.parameters.lower << " bis " << options.parameters.upper;
-    if (selection.direction_reach() < 1) {
-      err << " (der Bereich ist zu schmal für einen Schritt |t| ≥ " << options.least_t << ")\n";
-    } else {
-      err << " (gezogen wurden Richtungen mit Komponenten bis " << selection.direction_reach()
-          << ", " << selection.futile_lines() << " Geraden nacheinander ohne Aufgabe";
-      if (selection.rare_lines() == 0) {
-        err << "; ein größerer Bereich oder eine kleinere --richtungsgrenze hilft)\n";
-      } else {
-        err << " oder, bei " << selection.rare_lines() << " von ihnen, ohne Treffer in je "
-            << kLineTrials << " Ziehungen; engere Grenzen oder eine kleinere --richtungsgrenze "
-            << "helfen)\n";
-      }
-    }
-    return kNoExercise;
-  }
-  if (selection.gave_up()) {
-    err << "aufgabenblatt: nach " << selection.size() << " Aufgaben fand sich zu "
-        << selection.futile_lines()
-        << " zufällig gezogenen Geraden nacheinander keine weitere; das Blatt enthält "
-           "die gefundenen\n";
-  }
-  if (selection.too_rare() && selection.size() == 0) {
-    err << "aufgabenblatt: in " << kRareTrials
-        << " Ziehungen fand sich keine Aufgabe, die allen Bedingungen genügt; in so weiten "
-           "Grenzen sind sie zu selten (engere Grenzen helfen)\n";
-    return kNoExercise;
-  }
-  if (selection.empty()) {
-    err << "aufgabenblatt: mit diesen Einstellungen gibt es keine Aufgabe (kein Punkt R mit "
-           "ganzzahligem Lot auf g im Bereich"
-        << (options.whole_distance ? " und ganzzahligem Abstand" : "")
-        << (options.mirror ? ", dessen Spiegelpunkt im Bereich liegt" : "") << ")\n";
-    return kNoExercise;
-  }
-  if (selection.too_rare()) {
-    err << "aufgabenblatt: in " << kRareTrials << " Ziehungen fanden sich nur " << selection.size()
-        << " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind sie zu selten "
-           "(engere Grenzen helfen)\n";
-  }
-  share_out(plan, selection.size(), !selection.too_rare() && !selection.gave_up(), err);
-  const PoolSize& available = selection.available();
+  share_out(plan, selection->size(),
+            outcome.kind != SelectionOutcome::Kind::kTooRare &&
+                outcome.kind != SelectionOutcome::Kind::kGaveUp,
+            err);
+  const PoolSize& available = outcome.available;
   const bool long_listing = !plan.seed && (available.estimated || available.exact > kLongListing);
   if (long_listing) {
-    err << "aufgabenblatt: das Blatt enthält " << count_text(available)
-        << (options.all_candidates ? " Kandidaten" : " Aufgaben")
+    err << "aufgabenblatt: das Blatt enthält " << count_text(available) << " " << words.exercises
         << (available.estimated ? " (" + precision_text(available) + ")" : "") << ".\n";
   }
-  write_sheet(options, plan, selection, long_listing, out, environment);
+  write_sheet(options, *family, plan, *selection, long_listing, out, environment);
   return finish(out);
+}
+
+std::string turned_sketch(const std::vector<std::string_view>& arguments, std::uint64_t number,
+                          double yaw, double pitch, const WorksheetEnvironment& environment) {
+  const ParsedOptions parsed = parse_sheet_options(arguments);
+  if (!parsed.options || !parsed.options->count || number == 0) return {};
+  const SheetOptions& options = *parsed.options;
+  const std::unique_ptr<FamilySheet> family = options.family->make_sheet(options.request());
+  if (family->refusal()) return {};
+  const SheetPlan plan = plan_sheet(options, environment);
+  const std::unique_ptr<ExerciseSelection> selection =
+      family->select(plan.total, *plan.seed, environment.threads);
+  if (!selection->drawn() || number > selection->size()) return {};
+  ExerciseItem item;
+  selection->item(static_cast<std::size_t>(number - 1), item);
+  const Projection view = turned_school_view(yaw, pitch);
+  const bool school = yaw == 0 && pitch == 0;
+  return svg_sketch(family->scene(item), "uebung-" + std::to_string(number), number,
+                    school ? nullptr : &view);
 }
 
 }  // namespace aufgaben

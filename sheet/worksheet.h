@@ -24,6 +24,10 @@ struct WorksheetEnvironment {
   // large sheet): the program gives the cores it may run on (side_by_side_threads()), read once;
   // tests give more than one to run the paths side by side on a machine of one core too.
   unsigned threads = 1;
+  // For tests: every part of a sheet written side by side is made as a text, by whichever
+  // thread comes to it, and taken in its turn; none is written straight into the output, so
+  // that the texts' path runs on a machine of one core too. The bytes are the same.
+  bool parts_as_texts = false;
 };
 
 // Runs aufgabenblatt with `arguments` (after the program name). The sheet goes to `out`, errors
@@ -33,5 +37,13 @@ struct WorksheetEnvironment {
 // give no exercise at all (one German line on `err`, nothing on `out`).
 int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& out,
                   std::ostream& err, const WorksheetEnvironment& environment);
+
+// The sketch of exercise `number` (from 1) of the drawn sheet that `arguments` make, as an
+// inline <svg> seen in the school's view turned by `yaw` and `pitch` (radians; 0 and 0 is the
+// school's view, drawn as the sheet draws it): what the browser page shows while a learner
+// turns a practice exercise's sketch. Empty where the arguments make no drawn sheet with that
+// exercise.
+std::string turned_sketch(const std::vector<std::string_view>& arguments, std::uint64_t number,
+                          double yaw, double pitch, const WorksheetEnvironment& environment);
 
 }  // namespace aufgaben

@@ -34,13 +34,14 @@ Result run(std::vector<std::string_view> arguments, std::uint64_t drawn_seed = 4
 }
 
 // The same with the exercises of a part that writers write side by side, on four threads
-// whatever the machine has.
+// whatever the machine has, every part made as a text and taken in its turn.
 Result run_in_parts(std::vector<std::string_view> arguments, std::uint64_t exercises_per_part) {
   std::ostringstream out, err;
   WorksheetEnvironment environment;
   environment.random_seed = [] { return 424242u; };
   environment.exercises_per_part = exercises_per_part;
   environment.threads = 4;
+  environment.parts_as_texts = true;
   const int status = run_worksheet(arguments, out, err, environment);
   return {status, out.str(), err.str()};
 }

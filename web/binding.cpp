@@ -1,7 +1,7 @@
 // The worksheet tool for the browser page: the same run of aufgabenblatt as the command line,
 // from a list of arguments into strings, and what the page's form and practice need to know of
-// the options and the sketch. Compiled to WebAssembly; the page's script calls these through
-// embind and does nothing of the mathematics or of the sheets itself.
+// the options, the families and the sketch. Compiled to WebAssembly; the page's script calls
+// these through embind and does nothing of the mathematics or of the sheets itself.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/formats/html_parts.h"
+#include "families/family_table.h"
 #include "sheet/formats/markup.h"
-#include "sheet/formats/practice_format.h"
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/sheet_options.h"
 #include "sheet/worksheet.h"
@@ -47,25 +46,66 @@ val run(const val& arguments, double seed) {
   return result;
 }
 
-// The message that the command line gives for `arguments`, or "" where they are good.
-std::string check(const val& arguments) {
+// The message that the command line gives for `arguments` ("" where they are good) and the
+// option it concerns: {message, option}.
+val check(const val& arguments) {
   const std::vector<std::string> owned = strings_of(arguments);
-  return aufgaben::parse_sheet_options(views_of(owned)).error;
+  const aufgaben::ParsedOptions parsed = aufgaben::parse_sheet_options(views_of(owned));
+  val result = val::object();
+  result.set("message", parsed.error);
+  result.set("option", std::string(parsed.option));
+  return result;
 }
 
-// Every option as JSON, in the order of the help: name, grammar, value, help, least, most.
-std::string options() {
-  constexpr std::string_view kGrammars[] = {"flag", "whole", "two_wholes", "three_wholes",
-                                            "seed", "part",  "format",     "title"};
+// Rows of the option table as JSON: name, grammar, value, help, least, most, the names of a
+// choice, the form's label and the names of its numbers, and whether it belongs to a sheet.
+std::string rows_json(std::span<const aufgaben::OptionRow> rows) {
+  constexpr std::string_view kGrammars[] = {"flag",   "whole",  "two_wholes", "three_wholes",
+                                            "four_wholes", "seed", "choice", "choices", "title"};
   std::string json = "[";
-  for (const aufgaben::OptionRow& row : aufgaben::sheet_option_rows()) {
+  for (const aufgaben::OptionRow& row : rows) {
     if (json.size() > 1) json += ",";
+    std::string names = "[", parts = "[";
+    for (const std::string_view name : row.names) {
+      names += (names.size() > 1 ? "," : "") + aufgaben::json_string(name);
+    }
+    for (const std::string_view part : row.parts) {
+      if (part.empty()) break;
+      parts += (parts.size() > 1 ? "," : "") + aufgaben::json_string(part);
+    }
     json += "{\"name\":" + aufgaben::json_string(row.name) +
             ",\"grammar\":" + aufgaben::json_string(kGrammars[static_cast<int>(row.grammar)]) +
             ",\"value\":" + aufgaben::json_string(row.value) +
             ",\"help\":" + aufgaben::json_string(row.help) +
             ",\"least\":" + std::to_string(row.least) + ",\"most\":" + std::to_string(row.most) +
-            "}";
+            ",\"names\":" + names + "]" + ",\"label\":" + aufgaben::json_string(row.label) +
+            ",\"parts\":" + parts + "]" + ",\"sheet_only\":" + (row.sheet_only ? "true" : "false") +
+            ",\"shown_with\":" + aufgaben::json_string(row.shown_with) +
+            ",\"hidden_with\":" + aufgaben::json_string(row.hidden_with) + "}";
+  }
+  return json + "]";
+}
+
+// The tool's options as JSON.
+std::string options() { return rows_json(aufgaben::tool_option_rows()); }
+
+// Every family as JSON: its name, its title, its options and its levels of practice.
+std::string families() {
+  std::string json = "[";
+  for (const aufgaben::ExerciseFamily* family : aufgaben::exercise_families()) {
+    if (json.size() > 1) json += ",";
+    std::string levels = "[";
+    for (const aufgaben::PracticeLevel& level : family->practice_levels()) {
+      std::string arguments = "[";
+      for (const std::string_view argument : level.arguments) {
+        arguments += (arguments.size() > 1 ? "," : "") + aufgaben::json_string(argument);
+      }
+      levels += (levels.size() > 1 ? "," : "") + std::string("{\"name\":") +
+                aufgaben::json_string(level.name) + ",\"arguments\":" + arguments + "]}";
+    }
+    json += "{\"name\":" + aufgaben::json_string(family->name()) +
+            ",\"title\":" + aufgaben::json_string(family->title()) +
+            ",\"options\":" + rows_json(family->options()) + ",\"levels\":" + levels + "]}";
   }
   return json + "]";
 }
@@ -81,24 +121,14 @@ std::string formats() {
   return json + "]";
 }
 
-aufgaben::Vector3 vector_of(const val& list) {
-  return {list[0].as<double>(), list[1].as<double>(), list[2].as<double>()};
-}
-
-// The sketch of exercise `number` with the points of its JSON line (A, w, F, R), turned by yaw
-// and pitch (radians) from the school's view, as the practice page draws it.
-std::string turned_sketch(const val& A, const val& w, const val& F, const val& R, double yaw,
-                          double pitch, int number) {
-  aufgaben::Parameters line;
-  line.A = vector_of(A);
-  line.w = vector_of(w);
-  aufgaben::Exercise exercise;
-  exercise.F = vector_of(F);
-  exercise.R = vector_of(R);
-  const aufgaben::Projection view = aufgaben::turned_school_view(yaw, pitch);
-  const bool school = yaw == 0 && pitch == 0;
-  return aufgaben::svg_sketch(line, exercise, "uebung-" + std::to_string(number),
-                              static_cast<std::uint64_t>(number), school ? nullptr : &view);
+// The sketch of exercise `number` of the sheet of `arguments`, turned by yaw and pitch
+// (radians) from the school's view, as the practice page draws it.
+std::string turned_sketch(const val& arguments, int number, double yaw, double pitch) {
+  const std::vector<std::string> owned = strings_of(arguments);
+  aufgaben::WorksheetEnvironment environment;
+  environment.random_seed = [] { return std::uint64_t{0}; };
+  return aufgaben::turned_sketch(views_of(owned), static_cast<std::uint64_t>(number), yaw, pitch,
+                                 environment);
 }
 
 // The names of the parts a sheet has, as --teil takes them.
@@ -119,5 +149,6 @@ EMSCRIPTEN_BINDINGS(aufgabenblatt) {
   emscripten::function("run", &run);
   emscripten::function("check", &check);
   emscripten::function("options", &options);
+  emscripten::function("families", &families);
   emscripten::function("formats", &formats);
 }

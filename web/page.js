@@ -6,24 +6,6 @@
   const measured = (window.aufgabenblattMessungen = {});
   const $ = (id) => document.getElementById(id);
 
-  // The words of the form for the options the page knows; an option it does not know is shown
-  // with the first line of its help.
-  const kLabels = {
-    "--grenzen": ["Zahlenbereich", "von", "bis"],
-    "--aufpunkt": ["Aufpunkt A", "x\u2081", "x\u2082", "x\u2083"],
-    "--richtung": ["Richtungsvektor w", "w\u2081", "w\u2082", "w\u2083"],
-    "--zufallsgeraden": ["Jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden"],
-    "--richtungsgrenze": ["Größter Betrag der Komponenten von w"],
-    "--anzahl": ["Anzahl der Aufgaben (je Gruppe)"],
-    "--gruppen": ["Gruppen A, B, … (2 bis 26; leer: keine)"],
-    "--t-mindestens": ["|t| mindestens"],
-    "--alle": ["Jeden Kandidaten nehmen, auch Wiederholungen und R = F"],
-    "--seed": ["Seed"],
-    "--titel": ["Überschrift"],
-    "--teil": ["Teil des Blatts"],
-    "--ganzer-abstand": ["Nur Aufgaben mit ganzzahligem Abstand d(R, g)"],
-    "--spiegelpunkt": ["Auch den Spiegelpunkt R′ von R an g fragen"],
-  };
   // Not fields: the form of a download is chosen by its button; help, version and the count
   // are the command line's.
   const kNotInForm = new Set(["--format", "--help", "--version", "--zaehlen"]);
@@ -48,18 +30,28 @@
   }
 
   Aufgabenblatt().then(function (tool) {
-    const rows = JSON.parse(tool.options());
+    // The tool's options and every family's: each field once, with the families it belongs to
+    // (none for the tool's own, which every family has).
+    const families = JSON.parse(tool.families());
+    const rows = [];
+    for (const row of JSON.parse(tool.options())) rows.push(Object.assign({ families: null }, row));
+    for (const family of families) {
+      for (const row of family.options) {
+        const known = rows.find((r) => r.name === row.name);
+        if (known) known.families.push(family.name);
+        else rows.push(Object.assign({ families: [family.name] }, row));
+      }
+    }
     const formats = JSON.parse(tool.formats());
-    const partNames = JSON.parse(tool.parts());
     const fields = new Map();  // option name -> {row, element, inputs, error}
     const form = $("blatt-form");
 
     // --- The form, built from the option table --------------------------------------------
     function label(row) {
-      return (kLabels[row.name] || [row.help.split("\n")[0]])[0];
+      return row.label || row.help.split("\n")[0];
     }
     function helpText(row) {
-      return row.help.replace("%s", "").replace(/\n/g, " ");
+      return row.help.replace("%s", row.names.join(", ")).replace(/\n/g, " ");
     }
     for (const row of rows) {
       if (kNotInForm.has(row.name)) continue;
@@ -94,18 +86,21 @@
         if (caption.tagName === "LABEL") caption.htmlFor = id;
         const line = document.createElement("div");
         line.className = "inputs";
-        const parts = row.grammar === "three_wholes" ? 3 : row.grammar === "two_wholes" ? 2 : 1;
+        const parts = { four_wholes: 4, three_wholes: 3, two_wholes: 2 }[row.grammar] || 1;
         for (let i = 0; i < parts; ++i) {
           let input;
-          if (row.grammar === "part") {
+          if (row.grammar === "choice") {
+            // The first name is the choice's default, which the field leaves out of the command.
             input = document.createElement("select");
             input.className = "wide";
-            for (const name of partNames) {
+            row.names.forEach((name, at) => {
               const option = document.createElement("option");
-              option.value = name === "beides" ? "" : name;
-              option.textContent = kPartWords[name] || name;
+              option.value = at === 0 ? "" : name;
+              const family = families.find((f) => f.name === name);
+              option.textContent = family ? family.title : kPartWords[name] || name;
               input.append(option);
-            }
+            });
+            if (row.names.includes("beides")) input.firstChild.value = "";
           } else {
             input = document.createElement("input");
             input.type = "text";
@@ -115,10 +110,9 @@
                               : parts > 1 || row.grammar === "whole" ? "short" : "wide";
           }
           input.id = parts > 1 ? id + "-" + (i + 1) : id;
-          const names = kLabels[row.name] || [];
           if (parts > 1) {
-            input.setAttribute("aria-label", label(row) + ", " + (names[i + 1] || i + 1));
-            input.placeholder = names[i + 1] || "";
+            input.setAttribute("aria-label", label(row) + ", " + (row.parts[i] || i + 1));
+            input.placeholder = row.parts[i] || "";
           }
           describe(input);
           line.append(input);
@@ -142,13 +136,26 @@
       fields.set(row.name, { row, box, inputs, error });
     }
 
-    // The fields that only one kind of line has.
+    // The fields of the family chosen, each where the flags it goes with say so.
+    function checked(name) {
+      const field = fields.get(name);
+      return Boolean(field && !field.box.hidden && field.inputs[0].checked);
+    }
+    function chosenFamily() {
+      const field = fields.get("--aufgabe");
+      return (field && field.inputs[0].value) || families[0].name;
+    }
     function showLines() {
-      const own = fields.has("--zufallsgeraden") && fields.get("--zufallsgeraden").inputs[0].checked;
-      for (const name of ["--aufpunkt", "--richtung"]) {
-        if (fields.has(name)) fields.get(name).box.hidden = own;
+      const family = chosenFamily();
+      // Flags first, so that the fields they show or hide see them as they stand.
+      const order = [...fields.values()].sort((a, b) => (a.row.grammar === "flag" ? 0 : 1) -
+                                                        (b.row.grammar === "flag" ? 0 : 1));
+      for (const field of order) {
+        const row = field.row;
+        field.box.hidden = (row.families !== null && !row.families.includes(family)) ||
+                           (row.hidden_with !== "" && checked(row.hidden_with)) ||
+                           (row.shown_with !== "" && !checked(row.shown_with));
       }
-      if (fields.has("--richtungsgrenze")) fields.get("--richtungsgrenze").box.hidden = !own;
     }
 
     // The arguments the form stands for, as the command line takes them: an empty field is the
@@ -211,19 +218,17 @@
       }
       $("allgemeiner-fehler").textContent = "";
     }
-    // The field a message of the parser speaks of: the option it names, or the one whose value
-    // it judges.
-    function fieldOf(message) {
-      const named = message.match(/--[a-z-]+/g) || [];
+    // The field a message of the parser speaks of: the option it concerns, else the first it
+    // names.
+    function fieldOf(message, option) {
+      const named = [option || "", ...(message.match(/--[a-z-]+/g) || [])];
       for (const name of named) {
         if (fields.has(name) && !fields.get(name).box.hidden) return fields.get(name);
       }
-      if (/^w1 /.test(message)) return fields.get("--richtung");
-      if (/^die untere Grenze/.test(message)) return fields.get("--grenzen");
       return null;
     }
-    function showMessage(message) {
-      const field = fieldOf(message);
+    function showMessage(message, option) {
+      const field = fieldOf(message, option);
       if (!field) {
         $("allgemeiner-fehler").textContent = message;
         return;
@@ -257,15 +262,18 @@
       showLines();
       clearMessages();
       const args = formArguments();
-      let message = tool.check(args);
+      const verdict = tool.check(args);
+      let message = verdict.message;
+      let concerns = verdict.option;
       const count = fields.has("--anzahl") ? Number(fields.get("--anzahl").inputs[0].value) : 0;
       if (!message && count > kMostInPage) {
         message = "--anzahl: im Browser höchstens " + kMostInPage +
                   " Aufgaben je Gruppe; mehr macht das Programm aufgabenblatt";
+        concerns = "--anzahl";
       }
       $("befehl").textContent = "aufgabenblatt " + args.map(shellWord).join(" ");
       if (message) {
-        showMessage(message);
+        showMessage(message, concerns);
         current = null;
         setOutputs(false);
         $("hinweis").textContent = "";
@@ -357,22 +365,53 @@
     const rest = fillForm(settings);
     update();
     if (rest.length > 0) {
-      const message = tool.check(rest);
+      const message = tool.check(rest).message;
       $("allgemeiner-fehler").textContent =
           message || "Im Link steht, was das Formular nicht kennt: " + rest.join(" ");
     }
 
     // --- Practice --------------------------------------------------------------------------
-    const kLevels = {
-      leicht: ["--zufallsgeraden", "--richtungsgrenze=3", "--grenzen=-10,10"],
-      mittel: ["--zufallsgeraden", "--grenzen=-20,20"],
-      schwer: ["--zufallsgeraden", "--t-mindestens=2", "--richtungsgrenze=9", "--grenzen=-30,30"],
-    };
+    // Each family's levels, easiest first; the kind of exercise is chosen above them.
     const frame = $("uebung");
-    let score = Object.assign({ geloest: 0, folge: 0, stufe: "leicht" }, stored(kStoredScore) || {});
-    let exercise = null;  // the numbers of the exercise on show, for its turned sketch
+    let score = Object.assign({ geloest: 0, folge: 0, stufe: "", aufgabe: families[0].name },
+                              stored(kStoredScore) || {});
+    if (!families.some((f) => f.name === score.aufgabe)) score.aufgabe = families[0].name;
+    let exercise = null;  // the arguments of the exercise on show, for its turned sketch
     let counted = false;
     let turn = { yaw: 0, pitch: 0 };
+    const practiceFamily = $("ueben-aufgabe");
+    for (const family of families) {
+      const option = document.createElement("option");
+      option.value = family.name;
+      option.textContent = family.title;
+      practiceFamily.append(option);
+    }
+    practiceFamily.value = score.aufgabe;
+    // The radio buttons of the chosen family's levels.
+    function showLevels() {
+      const family = families.find((f) => f.name === practiceFamily.value) || families[0];
+      const box = $("stufen");
+      box.textContent = "";
+      const legend = document.createElement("legend");
+      legend.textContent = "Stufe";
+      box.append(legend);
+      family.levels.forEach((entry, at) => {
+        const wrap = document.createElement("label");
+        const input = document.createElement("input");
+        input.type = "radio";
+        input.name = "stufe";
+        input.value = entry.name;
+        input.checked = score.stufe ? entry.name === score.stufe : at === 0;
+        input.addEventListener("change", function () {
+          score.stufe = level();
+          store(kStoredScore, score);
+          newExercise();
+        });
+        wrap.append(input, document.createTextNode(" " + entry.name));
+        box.append(wrap);
+      });
+      if (!box.querySelector("input:checked")) box.querySelector("input").checked = true;
+    }
 
     function showScore() {
       $("geloest").textContent = "Gelöst: " + score.geloest;
@@ -380,17 +419,21 @@
     }
     function level() {
       const chosen = document.querySelector("input[name=stufe]:checked");
-      return chosen ? chosen.value : "leicht";
+      return chosen ? chosen.value : "";
+    }
+    function levelArguments() {
+      const family = families.find((f) => f.name === practiceFamily.value) || families[0];
+      const found = family.levels.find((l) => l.name === level()) || family.levels[0];
+      return [...(family === families[0] ? [] : ["--aufgabe=" + family.name]), ...found.arguments];
     }
     function newExercise() {
-      const args = [...kLevels[level()], "--anzahl=1", "--seed=" + newSeed(), "--titel=Üben"];
-      $("stufen-befehl").textContent = "aufgabenblatt " + kLevels[level()].join(" ");
+      const args = [...levelArguments(), "--anzahl=1", "--seed=" + newSeed(), "--titel=Üben"];
+      $("stufen-befehl").textContent = "aufgabenblatt " + levelArguments().join(" ");
       const before = performance.now();
       const page = tool.run([...args, "--format=uebung"], 0);
-      const line = JSON.parse(tool.run([...args, "--format=json"], 0).out.split("\n")[0]);
       measured.uebungMs = performance.now() - before;
       frame.onload = function () { measured.uebungDargestelltMs = performance.now() - before; };
-      exercise = line;
+      exercise = args;
       counted = false;
       turn = { yaw: 0, pitch: 0 };
       frame.srcdoc = page.out;
@@ -412,23 +455,22 @@
         const dx = Number(message.dx) || 0, dy = Number(message.dy) || 0;
         turn.yaw += dx * 0.012;
         turn.pitch = Math.max(-1.45, Math.min(1.45, turn.pitch + dy * 0.012));
-        const svg = tool.turnedSketch(exercise.A, exercise.w, exercise.F, exercise.R, turn.yaw,
-                                      turn.pitch, 1);
+        const svg = tool.turnedSketch(exercise, 1, turn.yaw, turn.pitch);
         frame.contentWindow.postMessage({ aufgabenblatt: true, art: "skizze", aufgabe: 1, svg },
                                         "*");
       }
     });
-    for (const input of document.querySelectorAll("input[name=stufe]")) {
-      input.checked = input.value === score.stufe;
-      input.addEventListener("change", function () {
-        score.stufe = level();
-        store(kStoredScore, score);
-        newExercise();
-      });
-    }
+    practiceFamily.addEventListener("change", function () {
+      score.aufgabe = practiceFamily.value;
+      score.stufe = "";
+      store(kStoredScore, score);
+      showLevels();
+      newExercise();
+    });
+    showLevels();
     $("neue-aufgabe").addEventListener("click", newExercise);
     $("zaehler-loeschen").addEventListener("click", function () {
-      score = { geloest: 0, folge: 0, stufe: level() };
+      score = { geloest: 0, folge: 0, stufe: level(), aufgabe: practiceFamily.value };
       store(kStoredScore, score);
       showScore();
     });

@@ -33,7 +33,8 @@ constexpr OptionRow kOptions[] = {
      .least = kMin32,
      .most = kMax32,
      .label = "Aufpunkt A",
-     .parts = {"x\u2081", "x\u2082", "x\u2083"}},
+     .parts = {"x\u2081", "x\u2082", "x\u2083"},
+     .hidden_with = "--zufallsgeraden"},
     {.name = "--richtung",
      .grammar = OptionGrammar::kThreeWholes,
      .value = "W1,W2,W3",
@@ -41,7 +42,8 @@ constexpr OptionRow kOptions[] = {
      .least = kMin32,
      .most = kMax32,
      .label = "Richtungsvektor w",
-     .parts = {"w\u2081", "w\u2082", "w\u2083"}},
+     .parts = {"w\u2081", "w\u2082", "w\u2083"},
+     .hidden_with = "--zufallsgeraden"},
     {.name = "--alle",
      .grammar = OptionGrammar::kFlag,
      .help = "jeden Kandidaten nehmen, wie ihn aufgabengenerator auflistet,\n"
@@ -69,7 +71,8 @@ constexpr OptionRow kOptions[] = {
      .least = 1,
      .most = 1000000,
      .label = "Größter Betrag der Komponenten von w",
-     .sheet_only = true},
+     .sheet_only = true,
+     .shown_with = "--zufallsgeraden"},
     {.name = "--t-mindestens",
      .grammar = OptionGrammar::kWhole,
      .value = "N",
@@ -446,6 +449,12 @@ class LineSheet final : public FamilySheet {
   std::string shared_line_json_;  // A and w, where the exercises share the sheet's line
 };
 
+const PracticeLevel kLevels[] = {
+    {"leicht", {"--zufallsgeraden", "--richtungsgrenze=3", "--grenzen=-10,10"}},
+    {"mittel", {"--zufallsgeraden", "--grenzen=-20,20"}},
+    {"schwer", {"--zufallsgeraden", "--t-mindestens=2", "--richtungsgrenze=9", "--grenzen=-30,30"}},
+};
+
 class LineFamily final : public ExerciseFamily {
  public:
   std::string_view name() const override { return "lot-gerade"; }
@@ -460,35 +469,44 @@ class LineFamily final : public ExerciseFamily {
            "Ohne --alle kommt jede Aufgabe einmal vor: zwei Kandidaten mit demselben Punkt R\n"
            "sind dieselbe Aufgabe, und Punkte R auf der Geraden g fallen weg.\n";
   }
-  std::optional<std::string> check(const SheetRequest& r) const override {
+  std::optional<OptionError> check(const SheetRequest& r) const override {
     const Setting s = setting_of(r);
     if (s.parameters.w[1] == 0) {
-      return "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 aufgelöst "
-             "wird";
+      return OptionError{"w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 "
+                         "aufgelöst wird",
+                         "--richtung"};
     }
     if (s.own_lines && (r.has("--aufpunkt") || r.has("--richtung"))) {
-      return "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu";
+      return OptionError{
+          "--zufallsgeraden zieht A und w selbst: --aufpunkt und --richtung passen nicht dazu",
+          "--zufallsgeraden"};
     }
     if (s.own_lines && s.all_candidates) {
-      return "--zufallsgeraden und --alle passen nicht zusammen";
+      return OptionError{"--zufallsgeraden und --alle passen nicht zusammen", "--zufallsgeraden"};
     }
     if (r.count_only && s.own_lines) {
-      return "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat jede Aufgabe "
-             "ihre eigene, da gibt es nichts zu zählen";
+      return OptionError{"--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat "
+                         "jede Aufgabe ihre eigene, da gibt es nichts zu zählen",
+                         "--zufallsgeraden"};
     }
-    if (s.own_lines && !r.count && !r.count_only) return "--zufallsgeraden braucht --anzahl";
+    if (s.own_lines && !r.count && !r.count_only) {
+      return OptionError{"--zufallsgeraden braucht --anzahl", "--anzahl"};
+    }
     if (s.own_lines && r.count &&
         static_cast<std::uint64_t>(*r.count) >
             kMostOwnGivens / static_cast<std::uint64_t>(r.groups)) {
-      return "--zufallsgeraden: höchstens " + std::to_string(kMostOwnGivens) +
-             " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
-             std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : "");
+      return OptionError{
+          "--zufallsgeraden: höchstens " + std::to_string(kMostOwnGivens) +
+              " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
+              std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : ""),
+          "--anzahl"};
     }
     return std::nullopt;
   }
   std::unique_ptr<FamilySheet> make_sheet(const SheetRequest& r) const override {
     return std::make_unique<LineSheet>(setting_of(r));
   }
+  std::span<const PracticeLevel> practice_levels() const override { return kLevels; }
 };
 
 }  // namespace

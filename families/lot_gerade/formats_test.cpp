@@ -8,13 +8,45 @@
 #include <string>
 #include <vector>
 
+#include "families/lot_gerade/family.h"
+#include "families/lot_gerade/selection.h"
 #include "search/search_testing.h"
 #include "search/worked_solution.h"
 #include "sheet/formats/sheet_words.h"
 #include "sheet/formats/sheet_writers.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 namespace {
+
+// The family's side of a sheet of `line` with the flags among its options.
+std::unique_ptr<FamilySheet> sheet_of(const Parameters& line,
+                                      const std::vector<std::string_view>& flags = {}) {
+  std::vector<GivenOption> given;
+  auto add = [&](std::string_view name, std::vector<std::int64_t> numbers) {
+    for (const OptionRow& row : family().options()) {
+      if (row.name == name) given.push_back({&row, {.numbers = std::move(numbers)}});
+    }
+  };
+  add("--aufpunkt", {static_cast<std::int64_t>(line.A[1]), static_cast<std::int64_t>(line.A[2]),
+                     static_cast<std::int64_t>(line.A[3])});
+  add("--richtung", {static_cast<std::int64_t>(line.w[1]), static_cast<std::int64_t>(line.w[2]),
+                     static_cast<std::int64_t>(line.w[3])});
+  for (const std::string_view flag : flags) add(flag, {});
+  SheetRequest request;
+  request.lower = line.lower;
+  request.upper = line.upper;
+  request.given = given;
+  return family().make_sheet(request);
+}
+
+// Writes `item` of `line` through `write` of `writer`, as the exercise numbered `number`.
+void write_item(SheetWriter& writer, void (SheetWriter::*write)(const SheetEntry&),
+                const FamilySheet& family, std::uint64_t number, int group, const Parameters& line,
+                const Exercise& e) {
+  ExerciseItem room;
+  room.make<Item>(Item{line, e});
+  (writer.*write)(SheetEntry(number, group, family, room));
+}
 
 // The first and the last exercise of the built-in settings: t = -1 and t = 1.
 std::string two_exercise_sheet(SheetFormat format) {
@@ -23,17 +55,17 @@ std::string two_exercise_sheet(SheetFormat format) {
   const std::vector<Exercise> chosen = {all.front(), all.back()};
   std::ostringstream out;
   const std::unique_ptr<SheetWriter> writer = make_sheet_writer(format, out);
+  const std::unique_ptr<FamilySheet> family = sheet_of(p);
   SheetHeader header;
-  header.title = std::string(kSheetTitle);
-  header.parameters = p;
+  header.title = std::string(lot_gerade::family().sheet_title());
   header.seed = 7;
   header.exercises = 2;
   header.available.exact = 57;
+  header.family = family.get();
   writer->begin(header);
   auto pass = [&](void (SheetWriter::*write)(const SheetEntry&)) {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-      const WholeSetting setting = whole_setting(p);
-      (writer.get()->*write)({i + 1, 0, p, setting, chosen[i]});
+      write_item(*writer, write, *family, i + 1, 0, p, chosen[i]);
     }
   };
   writer->begin_exercises(0);
@@ -59,7 +91,7 @@ std::string mathml_point(std::string_view name, const char* a, const char* b, co
          "</mn><mo stretchy=\"false\">)</mo>";
 }
 
-TEST(SheetFormats, HtmlShowsEveryPointAndStep) {
+TEST(LineFormats, HtmlShowsEveryPointAndStep) {
   const std::string html = two_exercise_sheet(SheetFormat::kHtml);
   expect_all_in(html,
                 {mathml_point("R", "10", "7", "−10"), mathml_point("R", "8", "10", "9"),
@@ -75,7 +107,7 @@ TEST(SheetFormats, HtmlShowsEveryPointAndStep) {
   }
 }
 
-TEST(SheetFormats, LatexShowsEveryPointAndStep) {
+TEST(LineFormats, LatexShowsEveryPointAndStep) {
   const std::string latex = two_exercise_sheet(SheetFormat::kLatex);
   expect_all_in(latex,
                 {"$R(10 \\mid 7 \\mid -10)$", "$R(8 \\mid 10 \\mid 9)$", "\\frac{-75}{75} = -1",
@@ -83,7 +115,7 @@ TEST(SheetFormats, LatexShowsEveryPointAndStep) {
                  "$F(0 \\mid 7 \\mid 10)$", "\\newpage", "\\end{document}"});
 }
 
-TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
+TEST(LineFormats, MoodleAsksForEveryFootPoint) {
   const std::string moodle = two_exercise_sheet(SheetFormat::kMoodle);
   // The question texts are HTML escaped into XML: "<" is "&lt;", "&" is "&amp;". What a learner
   // may copy into a field has the hyphen-minus; the solution, only read, the minus sign.
@@ -97,7 +129,7 @@ TEST(SheetFormats, MoodleAsksForEveryFootPoint) {
 // writes: each form, with and without its templates, on settings whose exercises take numbers
 // of every sign pattern, with the mirror point and with lines of their own, in groups, and with
 // a seed that has the digits of a marker.
-TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
+TEST(LineFormats, TemplatesWriteWhatTheFormsRender) {
   const Parameters lines[] = {
       make_parameters({1, 2, 3}, {-1, 5, 7}, -12, 12),
       make_parameters({0, 0, 0}, {2, 1, 1}, -6, 6),  // a view other than the school's
@@ -113,11 +145,13 @@ TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
           {
             const std::unique_ptr<SheetWriter> writer = form.make_writer(out);
             if (direct == 1) writer->render_directly();
+            std::vector<std::string_view> flags;
+            if (own_lines) flags.push_back("--zufallsgeraden");
+            if (mirror) flags.push_back("--spiegelpunkt");
+            const std::unique_ptr<FamilySheet> family = sheet_of(lines[0], flags);
             SheetHeader header;
             header.title = "Probe";
-            header.parameters = lines[0];
-            header.own_lines = own_lines;
-            header.mirror = mirror;
+            header.family = family.get();
             header.seed = 7315000000000000001;  // the digits of a template's marker
             header.groups = 2;
             header.available.exact = 1000;
@@ -129,9 +163,8 @@ TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
                 std::uint64_t number = 0;
                 for (const Parameters& line : lines) {
                   if (!own_lines && !(line == lines[0])) continue;
-                  const WholeSetting setting = whole_setting(line);
                   for (const auto& [R, e] : pool_of(line)) {
-                    (writer.get()->*write)({++number, group, line, setting, e});
+                    write_item(*writer, write, *family, ++number, group, line, e);
                   }
                 }
               }
@@ -158,4 +191,4 @@ TEST(SheetFormats, TemplatesWriteWhatTheFormsRender) {
 }
 
 }  // namespace
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade

@@ -7,9 +7,9 @@
 
 #include "search/allocation_counting.h"
 #include "search/exercise_sampler.h"
-#include "sheet/selection.h"
+#include "families/lot_gerade/selection.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 namespace {
 
 struct Measured {
@@ -21,7 +21,7 @@ struct Measured {
 Measured measure(const Parameters& p, std::uint64_t size) {
   const std::size_t before = live_bytes();
   reset_peak();
-  const SheetSelection selection(SheetPool{p}, size, 2027);
+  const Selection selection(Pool{p}, size, 2027);
   return {selection.size(), peak_bytes() - before, live_bytes() - before};
 }
 
@@ -54,7 +54,7 @@ TEST(SheetMemory, ANumberBeyondEverySheetIsRefusedWithoutGrowing) {
   for (const bool all : {false, true}) {
     const std::size_t before = live_bytes();
     reset_peak();
-    const SheetSelection selection(SheetPool{p, all}, UINT64_MAX, 1);
+    const Selection selection(Pool{p, all}, UINT64_MAX, 1);
     EXPECT_TRUE(selection.too_large());
     EXPECT_EQ(selection.size(), 0u);
     EXPECT_LE(peak_bytes() - before, std::size_t{kMaxBlockPairs} * 1024) << all;
@@ -62,4 +62,4 @@ TEST(SheetMemory, ANumberBeyondEverySheetIsRefusedWithoutGrowing) {
 }
 
 }  // namespace
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade

@@ -1,4 +1,4 @@
-#include "sheet/formats/sheet_words.h"
+#include "families/lot_gerade/words.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "search/worked_solution.h"
+#include "sheet/formats/sheet_words.h"
 
-namespace aufgaben {
+namespace aufgaben::lot_gerade {
 namespace {
 
 std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R) {
   std::vector<std::string> lines;
-  for (const SolutionStep& step : solution_steps(p, work_out(whole_setting(p), exact_whole(R)))) {
+  const WorkedSolution s = work_out(whole_setting(p), exact_whole(R));
+  for (const SolutionStep& step :
+       solution_steps(exact_whole(p.A), exact_whole(p.w), s, solution_shape(s, false))) {
     lines.push_back(plain_text(step));
   }
   return lines;
@@ -20,7 +23,7 @@ std::vector<std::string> plain_steps(const Parameters& p, const Vector3& R) {
 
 // The worked solutions as the text sheet prints them, word for word, with the minus sign,
 // the dot of products and the squares and roots as written by hand.
-TEST(SheetWords, WorkedSolutionsStepByStep) {
+TEST(LineWords, WorkedSolutionsStepByStep) {
   const Parameters built_in;
   // The README's sample: t = -1 and d = sqrt(74), which does not simplify.
   EXPECT_EQ(plain_steps(built_in, {10, 0, -5}),
@@ -51,14 +54,15 @@ TEST(SheetWords, WorkedSolutionsStepByStep) {
 }
 
 // With the mirror point: two more steps, R' = 2 · F − R and the check that F is the midpoint.
-TEST(SheetWords, TheMirrorPointStepByStep) {
+TEST(LineWords, TheMirrorPointStepByStep) {
   const Parameters built_in;
   Exercise e;
   e.R = Vector3(10, 0, -5);
   e.F = Vector3(2, -3, -4);
   std::vector<std::string> lines;
-  for (const SolutionStep& step :
-       solution_steps(built_in, work_out(whole_setting(built_in), exact_whole(e.R)), true)) {
+  const WorkedSolution s = work_out(whole_setting(built_in), exact_whole(e.R));
+  for (const SolutionStep& step : solution_steps(exact_whole(built_in.A), exact_whole(built_in.w),
+                                                 s, solution_shape(s, true))) {
     lines.push_back(plain_text(step));
   }
   ASSERT_EQ(lines.size(), 9u);
@@ -71,47 +75,48 @@ TEST(SheetWords, TheMirrorPointStepByStep) {
             "Fußpunkt F(2 | −3 | −4), Spiegelpunkt R'(−6 | −6 | −3)");
   // The typical mistakes of R': F reflected at R, F − R, and R + F.
   const std::vector<MirrorMistake> mistakes =
-      mirror_mistakes(e, work_out(whole_setting(built_in), exact_whole(e.R)));
+      mirror_mistakes(exact_whole(e.R), s);
   ASSERT_EQ(mistakes.size(), 3u);
   EXPECT_EQ(mistakes[0].mirror, (Whole3{18, 3, -6}));
   EXPECT_EQ(mistakes[1].mirror, (Whole3{-8, -3, 1}));
   EXPECT_EQ(mistakes[2].mirror, (Whole3{12, -3, -9}));
 }
 
-TEST(SheetWords, SentencesInGerman) {
+TEST(LineWords, SentencesInGerman) {
   const Parameters p;
   Exercise e;
   e.R = Vector3(7, 5, -9);
   e.F = Vector3(2, -3, -4);
-  EXPECT_EQ(plain_text(line_sentence(p)),
+  EXPECT_EQ(plain_text(line_sentence(exact_whole(p.A), exact_whole(p.w))),
             "Die Gerade g hat den Aufpunkt A(1 | 2 | 3) und den Richtungsvektor w(−1 | 5 | 7)");
-  EXPECT_EQ(plain_text(line_equation(p)), "g: X = (1 | 2 | 3) + t · (−1 | 5 | 7)");
+  EXPECT_EQ(plain_text(line_equation(exact_whole(p.A), exact_whole(p.w))),
+            "g: X = (1 | 2 | 3) + t · (−1 | 5 | 7)");
   EXPECT_EQ(plain_text(task(exact_whole(e.R))),
             "Vom Punkt R(7 | 5 | −9) wird das Lot auf die Gerade g gefällt. Berechne den "
             "Fußpunkt F und den Abstand d(R, g).");
   EXPECT_EQ(plain_text(result(work_out(whole_setting(p), exact_whole(e.R)))),
             "Fußpunkt F(2 | −3 | −4)");
-  SheetHeader header;
-  header.parameters = p;
-  header.seed = 2027;
-  header.exercises = 5;
-  header.available.exact = 57;
-  EXPECT_EQ(plain_text(about(header)),
+  SheetKind kind;
+  SheetFacts facts;
+  facts.seed = 2027;
+  facts.exercises = 5;
+  facts.available.exact = 57;
+  EXPECT_EQ(plain_text(about(kind, facts)),
             "Alle Werte liegen zwischen −10 und 10. Das Blatt enthält 5 von 57 verschiedenen "
             "Aufgaben, ausgewählt "
             "mit Seed 2027.");
-  header.seed.reset();
-  header.all_candidates = true;
-  EXPECT_EQ(plain_text(about(header)),
+  facts.seed.reset();
+  kind.all_candidates = true;
+  EXPECT_EQ(plain_text(about(kind, facts)),
             "Alle Werte liegen zwischen −10 und 10. Alle 57 Kandidaten.");
-  header.available = PoolSize{.estimated = true, .estimate = 1.234e12, .relative_error = 0.011};
-  EXPECT_EQ(plain_text(about(header)),
+  facts.available = PoolSize{.estimated = true, .estimate = 1.234e12, .relative_error = 0.011};
+  EXPECT_EQ(plain_text(about(kind, facts)),
             "Alle Werte liegen zwischen −10 und 10. Alle etwa 1,23 · 10¹² Kandidaten (Anzahl mit "
             "95 % Wahrscheinlichkeit auf 2 % genau).");
-  header.own_lines = true;
-  header.least_t = 2;
-  header.seed = 9;
-  EXPECT_EQ(plain_text(about(header)),
+  kind.own_lines = true;
+  kind.least_t = 2;
+  facts.seed = 9;
+  EXPECT_EQ(plain_text(about(kind, facts)),
             "Alle Werte liegen zwischen −10 und 10. Nur Aufgaben mit |t| ≥ 2. Das Blatt enthält 5 "
             "Aufgaben, jede mit "
             "ihrer eigenen Geraden g, ausgewählt mit Seed 9.");
@@ -119,4 +124,4 @@ TEST(SheetWords, SentencesInGerman) {
 }
 
 }  // namespace
-}  // namespace aufgaben
+}  // namespace aufgaben::lot_gerade
