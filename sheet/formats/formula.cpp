@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "sheet/formats/formula_notation.h"
 #include "sheet/formats/number_text.h"
 
 namespace aufgaben {
@@ -30,20 +31,10 @@ void append_signed(Int128 value, std::string_view minus, std::string& out) {
   append_decimal(value, out);
 }
 
-bool is_compound(const Formula& f) {
-  switch (f.kind) {
-    case Formula::Kind::kSum:
-    case Formula::Kind::kDifference:
-    case Formula::Kind::kProduct:
-    case Formula::Kind::kDot:
-    case Formula::Kind::kQuotient:
-      return true;
-    default:
-      return false;
-  }
-}
+// Subscript digits, for the coordinates x₁, x₂, x₃ of a plane's equation.
+constexpr std::string_view kSubscripts[] = {"\u2080", "\u2081", "\u2082", "\u2083"};
 
-// Plain text with the chosen minus sign.
+// Plain text with the chosen minus sign: each piece of a layout as it is written by hand.
 struct PlainText {
   std::string_view minus;
   std::string& out;
@@ -58,99 +49,128 @@ struct PlainText {
     out += ')';
   }
 
+  void sign(Sign s) {
+    if (s == Sign::kMinus) {
+      out += ' ';
+      out += minus;
+      out += ' ';
+      return;
+    }
+    out += spelling(s).text;
+  }
+
   // `f` in parentheses where `wrap` says so.
-  void wrapped(const Formula& f, bool wrap) {
+  void wrapped(const Formula* f, bool wrap) {
+    if (f == nullptr) return;
     if (wrap) out += '(';
-    formula(f);
+    formula(*f);
     if (wrap) out += ')';
   }
 
-  // As a factor of a product or the base of a square: negative numbers and sums in parentheses.
-  void factor(const Formula& f) {
-    wrapped(f, is_negative_number(f) || f.kind == Formula::Kind::kSum ||
-                   f.kind == Formula::Kind::kDifference);
+  void factor(const Formula* f) { wrapped(f, f != nullptr && factor_in_parentheses(*f)); }
+
+  void coordinate_terms(const Whole3& c) {
+    const bool any = for_each_coordinate_term(c, [&](const CoordinateTerm& term) {
+      if (term.negative) {
+        if (term.first) {
+          out += minus;
+        } else {
+          sign(Sign::kMinus);
+        }
+      } else if (!term.first) {
+        sign(Sign::kPlus);
+      }
+      if (term.shown != 0) append_decimal(term.shown, out);
+      out += 'x';
+      out += kSubscripts[term.index];
+    });
+    if (!any) out += '0';
   }
 
   void formula(const Formula& f) {
-    using Kind = Formula::Kind;
-    switch (f.kind) {
-      case Kind::kNumber:
+    for (const LayoutPiece& p : layout(f.kind).pieces) piece(f, p);
+  }
+
+  void piece(const Formula& f, const LayoutPiece& p) {
+    switch (p.kind) {
+      case PieceKind::kNumber:
         append_signed(f.number, minus, out);
         return;
-      case Kind::kSymbol:
-      case Kind::kVectorName:
+      case PieceKind::kConstant:
+        append_signed(p.value, minus, out);
+        return;
+      case PieceKind::kName:
+      case PieceKind::kArrow:
+      case PieceKind::kWideArrow:
         out += f.name;
         return;
-      case Kind::kColumn:
+      case PieceKind::kLetters:
+        out += p.letters;
+        return;
+      case PieceKind::kPositionVector:
+        out += 'X';
+        return;
+      case PieceKind::kColumn:
+      case PieceKind::kCoordinates:
+      case PieceKind::kVectorValue:
         triple(f.coordinates);
         return;
-      case Kind::kPoint:
-      case Kind::kNamedVector:
-        out += f.name;
-        triple(f.coordinates);
+      case PieceKind::kCoordinateTerms:
+        coordinate_terms(f.coordinates);
         return;
-      case Kind::kSegment:
-        out += '|';
-        out += f.name;
-        out += '|';
+      case PieceKind::kDigits:
+      case PieceKind::kWords:
+        out += f.text;
         return;
-      case Kind::kDistance:
-        out += "d(R, g)";
+      case PieceKind::kSign:
+        sign(p.sign);
         return;
-      case Kind::kLine:
-        out += "g: X = ";
-        formula(f.parts[0]);
-        out += " + t \u00b7 ";
-        formula(f.parts[1]);
+      case PieceKind::kPart:
+      case PieceKind::kGrouped:
+        wrapped(part_of(f, p.part), false);
         return;
-      case Kind::kSum:
+      case PieceKind::kFactor:
+        factor(part_of(f, p.part));
+        return;
+      case PieceKind::kTimesFactor:
+        sign(Sign::kTimes);
+        factor(part_of(f, p.part));
+        return;
+      case PieceKind::kEachPart:
         for (std::size_t i = 0; i < f.parts.size(); ++i) {
-          if (i > 0) out += " + ";
+          if (i > 0) sign(p.sign);
           formula(f.parts[i]);
         }
         return;
-      case Kind::kDifference:
-        formula(f.parts[0]);
-        out += " ";
-        out += minus;
-        out += " ";
-        formula(f.parts[1]);
-        return;
-      case Kind::kProduct:
-      case Kind::kDot:
-        factor(f.parts[0]);
-        out += " \u00b7 ";
-        factor(f.parts[1]);
-        return;
-      case Kind::kSquare:
-        factor(f.parts[0]);
-        out += "\u00b2";
-        return;
-      case Kind::kQuotient:
-        wrapped(f.parts[0], is_compound(f.parts[0]));
+      case PieceKind::kFraction: {
+        const Formula* over = part_of(f, p.part);
+        const Formula* under = part_of(f, p.part + 1u);
+        wrapped(over, over != nullptr && in_parentheses_on_one_line(*over));
         out += " / ";
-        wrapped(f.parts[1], is_compound(f.parts[1]));
-        return;
-      case Kind::kRoot: {
-        const Formula& radicand = f.parts[0];
-        out += "\u221a";
-        wrapped(radicand, !(radicand.kind == Kind::kNumber && radicand.number >= 0));
+        wrapped(under, under != nullptr && in_parentheses_on_one_line(*under));
         return;
       }
-      case Kind::kScientific:
-        out += f.digits;
-        out += " \u00b7 10";
+      case PieceKind::kRoot: {
+        const Formula* radicand = part_of(f, p.part);
+        out += "\u221a";
+        wrapped(radicand, radicand != nullptr &&
+                              !(radicand->kind == Formula::Kind::kNumber && radicand->number >= 0));
+        return;
+      }
+      case PieceKind::kSuperscriptBase:
+      case PieceKind::kCellBreak:
+        return;
+      case PieceKind::kExponent:
+        out += superscript(p.value);
+        return;
+      case PieceKind::kOwnExponent:
         out += superscript(f.number);
         return;
-      case Kind::kAbsolute:
-        out += '|';
-        formula(f.parts[0]);
-        out += '|';
-        return;
-      case Kind::kAtLeast:
-        formula(f.parts[0]);
-        out += " \u2265 ";
-        formula(f.parts[1]);
+      case PieceKind::kRows:
+        for (std::size_t i = 0; i < f.parts.size(); ++i) {
+          if (i > 0) out += "; ";
+          formula(f.parts[i]);
+        }
         return;
     }
   }
@@ -181,9 +201,19 @@ Formula named_vector(std::string_view name, const Whole3& coordinates) {
   return f;
 }
 Formula segment(std::string_view two_points) { return leaf(Formula::Kind::kSegment, two_points); }
-Formula distance() { return leaf(Formula::Kind::kDistance); }
+Formula distance() { return distance("R", "g"); }
+Formula distance(std::string_view first, std::string_view second) {
+  return node(Formula::Kind::kDistance, terms(symbol(first), symbol(second)));
+}
 Formula line(const Whole3& anchor, const Whole3& direction) {
-  return node(Formula::Kind::kLine, terms(column(anchor), column(direction)));
+  return line("g", "t", anchor, direction);
+}
+Formula line(std::string_view name, std::string_view parameter, const Whole3& anchor,
+             const Whole3& direction) {
+  Formula f =
+      node(Formula::Kind::kLine, terms(symbol(parameter), column(anchor), column(direction)));
+  f.name = name;
+  return f;
 }
 Formula sum(std::vector<Formula> terms) { return node(Formula::Kind::kSum, std::move(terms)); }
 Formula difference(Formula a, Formula b) {
@@ -195,6 +225,9 @@ Formula product(Formula a, Formula b) {
 Formula dot(Formula a, Formula b) {
   return node(Formula::Kind::kDot, terms(std::move(a), std::move(b)));
 }
+Formula cross(Formula a, Formula b) {
+  return node(Formula::Kind::kCross, terms(std::move(a), std::move(b)));
+}
 Formula square(Formula a) { return node(Formula::Kind::kSquare, terms(std::move(a))); }
 Formula quotient(Formula a, Formula b) {
   return node(Formula::Kind::kQuotient, terms(std::move(a), std::move(b)));
@@ -202,7 +235,7 @@ Formula quotient(Formula a, Formula b) {
 Formula root(Formula a) { return node(Formula::Kind::kRoot, terms(std::move(a))); }
 Formula scientific(std::string mantissa, int exponent) {
   Formula f = leaf(Formula::Kind::kScientific);
-  f.digits = std::move(mantissa);
+  f.text = std::move(mantissa);
   f.number = exponent;
   return f;
 }
@@ -210,6 +243,49 @@ Formula scientific(std::string mantissa, int exponent) {
 Formula absolute(Formula a) { return node(Formula::Kind::kAbsolute, terms(std::move(a))); }
 Formula at_least(Formula a, Formula b) {
   return node(Formula::Kind::kAtLeast, terms(std::move(a), std::move(b)));
+}
+Formula equation(Formula a, Formula b) {
+  return node(Formula::Kind::kEquation, terms(std::move(a), std::move(b)));
+}
+Formula not_equal(Formula a, Formula b) {
+  return node(Formula::Kind::kNotEqual, terms(std::move(a), std::move(b)));
+}
+
+Formula prose(std::string words) {
+  Formula f = leaf(Formula::Kind::kWords);
+  f.text = std::move(words);
+  return f;
+}
+
+Formula plane_coordinates(std::string_view name, const Whole3& coefficients, Int128 right_side) {
+  Formula f = leaf(Formula::Kind::kPlaneCoordinates, name);
+  f.coordinates = coefficients;
+  f.number = right_side;
+  return f;
+}
+Formula plane_normal(std::string_view name, const Whole3& anchor, const Whole3& normal) {
+  Formula f = node(Formula::Kind::kPlaneNormal, terms(column(anchor), column(normal)));
+  f.name = name;
+  return f;
+}
+Formula plane_parametric(std::string_view name, const Whole3& anchor, const Whole3& first,
+                         const Whole3& second, std::string_view first_parameter,
+                         std::string_view second_parameter) {
+  Formula f =
+      node(Formula::Kind::kPlaneParametric, terms(symbol(first_parameter), symbol(second_parameter),
+                                                  column(anchor), column(first), column(second)));
+  f.name = name;
+  return f;
+}
+
+Formula equation_system(std::vector<Formula> rows) {
+  return node(Formula::Kind::kSystem, std::move(rows));
+}
+Formula case_of(Formula condition, Formula outcome) {
+  return node(Formula::Kind::kCase, terms(std::move(condition), std::move(outcome)));
+}
+Formula case_distinction(std::vector<Formula> cases) {
+  return node(Formula::Kind::kCases, std::move(cases));
 }
 
 std::string signed_text(Int128 value) {

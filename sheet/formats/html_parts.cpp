@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sheet/formats/formula_notation.h"
 #include "sheet/formats/markup.h"
 #include "sheet/formats/number_text.h"
 
@@ -30,6 +31,18 @@ void append_mrow(const Formula& f, std::string& out) {
 constexpr std::string_view kTightOpen = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">(</mo>";
 constexpr std::string_view kTightClose = "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">)</mo>";
 
+// The cells of a table's rows. MathML Core lines up a cell's content by CSS alone, where
+// Chromium reads the -webkit- value; Firefox reads the columnalign of MathML 3. Rows lined up
+// at the relation sign keep the cells' padding off that sign.
+constexpr std::string_view kCellToTheRight =
+    "<mtd columnalign=\"right\" style=\"text-align:right;text-align:-webkit-right;"
+    "padding-right:0\">";
+constexpr std::string_view kCellToTheLeftAtSign =
+    "<mtd columnalign=\"left\" style=\"text-align:left;text-align:-webkit-left;"
+    "padding-left:0\">";
+constexpr std::string_view kCellToTheLeft =
+    "<mtd columnalign=\"left\" style=\"text-align:left;text-align:-webkit-left\">";
+
 // A name of the sheets: a letter, R' with the prime of print.
 void append_name(std::string_view name, std::string& out) {
   for (const char c : name) {
@@ -50,13 +63,12 @@ void append_arrow(std::string_view letters, std::string& out) {
   out += "</mrow><mo>\u2192</mo></mover>";
 }
 
-void append_factor(const Formula& f, std::string& out) {
-  const bool wrap = is_negative_number(f) || f.kind == Formula::Kind::kSum ||
-                    f.kind == Formula::Kind::kDifference;
-  if (!wrap) return append_mrow(f, out);
+void append_factor(const Formula* f, std::string& out) {
+  if (f == nullptr) return;
+  if (!factor_in_parentheses(*f)) return append_mrow(*f, out);
   out += "<mrow>";
   out += kTightOpen;
-  append_mathml(f, out);
+  append_mathml(*f, out);
   out += kTightClose;
   out += "</mrow>";
 }
@@ -72,101 +84,150 @@ void append_column(const Whole3& c, std::string& out) {
   out += "</mtable><mo>)</mo></mrow>";
 }
 
-void append_mathml(const Formula& f, std::string& out) {
-  using Kind = Formula::Kind;
-  switch (f.kind) {
-    case Kind::kNumber:
+// 2x₁ + x₂ − 2x₃, the coefficients' signs as operators.
+void append_coordinate_terms(const Whole3& c, std::string& out) {
+  const bool any = for_each_coordinate_term(c, [&](const CoordinateTerm& term) {
+    if (term.negative) {
+      out += spelling(Sign::kMinus).mathml;
+    } else if (!term.first) {
+      out += spelling(Sign::kPlus).mathml;
+    }
+    if (term.shown != 0) append_mn(term.shown, out);
+    out += "<msub><mi>x</mi><mn>";
+    out += static_cast<char>('0' + term.index);
+    out += "</mn></msub>";
+  });
+  if (!any) out += "<mn>0</mn>";
+}
+
+// The pieces of `f`'s layout; `row` for the formula that is a row of a table, whose first cell
+// break ends its cell and begins the next (`next_cell`), and sets `broke`.
+struct RowCells {
+  std::string_view next_cell;
+  bool broke = false;
+};
+
+void append_piece(const Formula& f, const LayoutPiece& p, std::string& out, RowCells* row);
+
+void append_pieces(const Formula& f, std::string& out, RowCells* row) {
+  for (const LayoutPiece& p : layout(f.kind).pieces) append_piece(f, p, out, row);
+}
+
+void append_mathml(const Formula& f, std::string& out) { append_pieces(f, out, nullptr); }
+
+void append_rows(const Formula& f, Table table, std::string& out) {
+  const bool at_relation = table == Table::kAtRelation;
+  out += "<mtable>";
+  for (const Formula& r : f.parts) {
+    out += "<mtr>";
+    out += at_relation ? kCellToTheRight : kCellToTheLeft;
+    RowCells cells{at_relation ? kCellToTheLeftAtSign : kCellToTheLeft};
+    append_pieces(r, out, &cells);
+    out += "</mtd></mtr>";
+  }
+  out += "</mtable>";
+}
+
+void append_piece(const Formula& f, const LayoutPiece& p, std::string& out, RowCells* row) {
+  switch (p.kind) {
+    case PieceKind::kNumber:
       return append_mn(f.number, out);
-    case Kind::kSymbol:
+    case PieceKind::kConstant:
+      return append_mn(p.value, out);
+    case PieceKind::kName:
       return append_name(f.name, out);
-    case Kind::kVectorName:
+    case PieceKind::kLetters:
+      return append_name(p.letters, out);
+    case PieceKind::kArrow:
+    case PieceKind::kWideArrow:
       return append_arrow(f.name, out);
-    case Kind::kColumn:
+    case PieceKind::kPositionVector:
+      return append_arrow("x", out);
+    case PieceKind::kColumn:
       return append_column(f.coordinates, out);
-    case Kind::kPoint:
-      append_name(f.name, out);
-      out += "<mo stretchy=\"false\">(</mo>";
+    case PieceKind::kCoordinates:
+      out += spelling(Sign::kOpen).mathml;
       append_mn(f.coordinates[1], out);
       out += "<mo>|</mo>";
       append_mn(f.coordinates[2], out);
       out += "<mo>|</mo>";
       append_mn(f.coordinates[3], out);
-      out += "<mo stretchy=\"false\">)</mo>";
+      out += spelling(Sign::kClose).mathml;
       return;
-    case Kind::kNamedVector:
-      append_arrow(f.name, out);
-      out += "<mo>=</mo>";
+    case PieceKind::kVectorValue:
+      out += spelling(Sign::kEquals).mathml;
       return append_column(f.coordinates, out);
-    case Kind::kSegment:
-      out += "<mo>|</mo>";
-      append_arrow(f.name, out);
-      out += "<mo>|</mo>";
+    case PieceKind::kCoordinateTerms:
+      return append_coordinate_terms(f.coordinates, out);
+    case PieceKind::kDigits:
+      out += "<mn>";
+      out += escape_markup(f.text);
+      out += "</mn>";
       return;
-    case Kind::kDistance:
-      out +=
-          "<mi>d</mi><mo stretchy=\"false\">(</mo><mi>R</mi><mo>,</mo><mi>g</mi>"
-          "<mo stretchy=\"false\">)</mo>";
+    case PieceKind::kWords:
+      out += "<mtext>";
+      out += escape_markup(f.text);
+      out += "</mtext>";
       return;
-    case Kind::kLine:
-      out += "<mi>g</mi><mo>:</mo>";
-      append_arrow("x", out);
-      out += "<mo>=</mo>";
-      append_mathml(f.parts[0], out);
-      out += "<mo>+</mo><mi>t</mi><mo>\u00b7</mo>";
-      return append_mathml(f.parts[1], out);
-    case Kind::kSum:
+    case PieceKind::kSign:
+      out += spelling(p.sign).mathml;
+      return;
+    case PieceKind::kPart:
+      if (const Formula* part = part_of(f, p.part)) append_mathml(*part, out);
+      return;
+    case PieceKind::kGrouped:
+      if (const Formula* part = part_of(f, p.part)) append_mrow(*part, out);
+      return;
+    case PieceKind::kFactor:
+      return append_factor(part_of(f, p.part), out);
+    case PieceKind::kTimesFactor: {
+      // A number before a root stands without a dot.
+      const Formula* part = part_of(f, p.part);
+      if (part != nullptr && part->kind == Formula::Kind::kRoot) return append_mathml(*part, out);
+      out += spelling(Sign::kTimes).mathml;
+      return append_factor(part, out);
+    }
+    case PieceKind::kEachPart:
       for (std::size_t i = 0; i < f.parts.size(); ++i) {
-        if (i > 0) out += "<mo>+</mo>";
+        if (i > 0) out += spelling(p.sign).mathml;
         append_mrow(f.parts[i], out);
       }
       return;
-    case Kind::kDifference:
-      append_mrow(f.parts[0], out);
-      out += "<mo>\u2212</mo>";
-      return append_mrow(f.parts[1], out);
-    case Kind::kProduct:
-      // A number before a root stands without a dot.
-      if (f.parts[1].kind == Kind::kRoot) {
-        append_factor(f.parts[0], out);
-        return append_mathml(f.parts[1], out);
-      }
-      [[fallthrough]];
-    case Kind::kDot:
-      append_factor(f.parts[0], out);
-      out += "<mo>\u00b7</mo>";
-      return append_factor(f.parts[1], out);
-    case Kind::kSquare:
-      out += "<msup>";
-      append_factor(f.parts[0], out);
-      out += "<mn>2</mn></msup>";
-      return;
-    case Kind::kQuotient:
+    case PieceKind::kFraction:
       out += "<mfrac>";
-      append_mrow(f.parts[0], out);
-      append_mrow(f.parts[1], out);
+      for (const std::size_t i : {std::size_t{p.part}, std::size_t{p.part} + 1}) {
+        if (const Formula* part = part_of(f, i)) {
+          append_mrow(*part, out);
+        } else {
+          out += "<mrow></mrow>";
+        }
+      }
       out += "</mfrac>";
       return;
-    case Kind::kRoot:
+    case PieceKind::kRoot:
       out += "<msqrt>";
-      append_mathml(f.parts[0], out);
+      if (const Formula* part = part_of(f, p.part)) append_mathml(*part, out);
       out += "</msqrt>";
       return;
-    case Kind::kScientific:
-      out += "<mn>";
-      out += escape_markup(f.digits);
-      out += "</mn><mo>\u00b7</mo><msup><mn>10</mn>";
+    case PieceKind::kSuperscriptBase:
+      out += "<msup>";
+      return;
+    case PieceKind::kExponent:
+      append_mn(p.value, out);
+      out += "</msup>";
+      return;
+    case PieceKind::kOwnExponent:
       append_mn(f.number, out);
       out += "</msup>";
       return;
-    case Kind::kAbsolute:
-      out += "<mo>|</mo>";
-      append_mathml(f.parts[0], out);
-      out += "<mo>|</mo>";
+    case PieceKind::kRows:
+      return append_rows(f, p.table, out);
+    case PieceKind::kCellBreak:
+      if (row == nullptr || row->broke) return;
+      out += "</mtd>";
+      out += row->next_cell;
+      row->broke = true;
       return;
-    case Kind::kAtLeast:
-      append_mathml(f.parts[0], out);
-      out += "<mo>\u2265</mo>";
-      return append_mathml(f.parts[1], out);
   }
 }
 

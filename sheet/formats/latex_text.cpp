@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sheet/formats/formula_notation.h"
 #include "sheet/formats/number_text.h"
 
 namespace aufgaben {
@@ -78,73 +79,187 @@ std::string escape_latex(std::string_view text) {
 
 namespace {
 
-std::string latex_factor(const Formula& f) {
-  const bool wrap = is_negative_number(f) || f.kind == Formula::Kind::kSum ||
-                    f.kind == Formula::Kind::kDifference;
-  return wrap ? "(" + latex(f) + ")" : latex(f);
+void append_latex(const Formula& f, std::string& out);
+
+void append_factor(const Formula* f, std::string& out) {
+  if (f == nullptr) return;
+  const bool wrap = factor_in_parentheses(*f);
+  if (wrap) out += '(';
+  append_latex(*f, out);
+  if (wrap) out += ')';
 }
 
-std::string latex_column(const Whole3& c) {
-  return "\\begin{pmatrix}" + decimal(c[1]) + "\\\\" + decimal(c[2]) + "\\\\" + decimal(c[3]) +
-         "\\end{pmatrix}";
+void append_column(const Whole3& c, std::string& out) {
+  out += "\\begin{pmatrix}";
+  append_decimal(c[1], out);
+  out += "\\\\";
+  append_decimal(c[2], out);
+  out += "\\\\";
+  append_decimal(c[3], out);
+  out += "\\end{pmatrix}";
+}
+
+// 2x_1 + x_2 - 2x_3.
+void append_coordinate_terms(const Whole3& c, std::string& out) {
+  const bool any = for_each_coordinate_term(c, [&](const CoordinateTerm& term) {
+    if (term.negative) {
+      out += term.first ? "-" : spelling(Sign::kMinus).latex;
+    } else if (!term.first) {
+      out += spelling(Sign::kPlus).latex;
+    }
+    if (term.shown != 0) append_decimal(term.shown, out);
+    out += "x_";
+    out += static_cast<char>('0' + term.index);
+  });
+  if (!any) out += '0';
+}
+
+// The pieces of `f`'s layout; `row_broke` for the formula that is a row of a table, whose first
+// cell break begins its next cell and sets it.
+void append_piece(const Formula& f, const LayoutPiece& p, std::string& out, bool* row_broke);
+
+void append_pieces(const Formula& f, std::string& out, bool* row_broke) {
+  for (const LayoutPiece& p : layout(f.kind).pieces) append_piece(f, p, out, row_broke);
+}
+
+void append_latex(const Formula& f, std::string& out) { append_pieces(f, out, nullptr); }
+
+void append_in_braces(const Formula* f, std::string& out) {
+  out += '{';
+  if (f != nullptr) append_latex(*f, out);
+  out += '}';
+}
+
+void append_piece(const Formula& f, const LayoutPiece& p, std::string& out, bool* row_broke) {
+  switch (p.kind) {
+    case PieceKind::kNumber:
+      return append_decimal(f.number, out);
+    case PieceKind::kConstant:
+      return append_decimal(p.value, out);
+    case PieceKind::kName:
+      out += f.name;
+      return;
+    case PieceKind::kLetters:
+      out += p.letters;
+      return;
+    case PieceKind::kArrow:
+      out += "\\vec{";
+      out += f.name;
+      out += '}';
+      return;
+    case PieceKind::kWideArrow:
+      out += "\\overrightarrow{";
+      out += f.name;
+      out += '}';
+      return;
+    case PieceKind::kPositionVector:
+      out += "\\vec{x}";
+      return;
+    case PieceKind::kColumn:
+      return append_column(f.coordinates, out);
+    case PieceKind::kCoordinates:
+      out += '(';
+      append_decimal(f.coordinates[1], out);
+      out += " \\mid ";
+      append_decimal(f.coordinates[2], out);
+      out += " \\mid ";
+      append_decimal(f.coordinates[3], out);
+      out += ')';
+      return;
+    case PieceKind::kVectorValue:
+      out += spelling(Sign::kEquals).latex;
+      return append_column(f.coordinates, out);
+    case PieceKind::kCoordinateTerms:
+      return append_coordinate_terms(f.coordinates, out);
+    case PieceKind::kDigits: {
+      // The decimal comma in braces, so that LaTeX sets no space after it.
+      const std::size_t comma = f.text.find(',');
+      if (comma == std::string::npos) {
+        out += f.text;
+        return;
+      }
+      out.append(f.text, 0, comma);
+      out += "{,}";
+      out.append(f.text, comma + 1);
+      return;
+    }
+    case PieceKind::kWords:
+      out += "\\text{";
+      out += escape_latex(f.text);
+      out += '}';
+      return;
+    case PieceKind::kSign:
+      out += spelling(p.sign).latex;
+      return;
+    case PieceKind::kPart:
+    case PieceKind::kGrouped:
+      if (const Formula* part = part_of(f, p.part)) append_latex(*part, out);
+      return;
+    case PieceKind::kFactor:
+      return append_factor(part_of(f, p.part), out);
+    case PieceKind::kTimesFactor: {
+      // A number before a root stands without a dot: 10\sqrt{2}.
+      const Formula* part = part_of(f, p.part);
+      if (part != nullptr && part->kind == Formula::Kind::kRoot) return append_latex(*part, out);
+      out += spelling(Sign::kTimes).latex;
+      return append_factor(part, out);
+    }
+    case PieceKind::kEachPart:
+      for (std::size_t i = 0; i < f.parts.size(); ++i) {
+        if (i > 0) out += spelling(p.sign).latex;
+        append_latex(f.parts[i], out);
+      }
+      return;
+    case PieceKind::kFraction:
+      out += "\\frac";
+      append_in_braces(part_of(f, p.part), out);
+      append_in_braces(part_of(f, p.part + 1u), out);
+      return;
+    case PieceKind::kRoot:
+      out += "\\sqrt";
+      return append_in_braces(part_of(f, p.part), out);
+    case PieceKind::kSuperscriptBase:
+      return;
+    case PieceKind::kExponent:
+      out += '^';
+      if (p.value >= 0 && p.value <= 9) {
+        out += static_cast<char>('0' + p.value);
+      } else {
+        out += '{';
+        append_decimal(p.value, out);
+        out += '}';
+      }
+      return;
+    case PieceKind::kOwnExponent:
+      out += "^{";
+      append_decimal(f.number, out);
+      out += '}';
+      return;
+    case PieceKind::kRows: {
+      const bool at_relation = p.table == Table::kAtRelation;
+      out += at_relation ? "\\begin{aligned}" : "\\begin{array}{@{}ll@{}}";
+      for (std::size_t i = 0; i < f.parts.size(); ++i) {
+        if (i > 0) out += "\\\\";
+        bool broke = false;
+        append_pieces(f.parts[i], out, &broke);
+      }
+      out += at_relation ? "\\end{aligned}" : "\\end{array}";
+      return;
+    }
+    case PieceKind::kCellBreak:
+      if (row_broke == nullptr || *row_broke) return;
+      out += '&';
+      *row_broke = true;
+      return;
+  }
 }
 
 }  // namespace
 
 std::string latex(const Formula& f) {
-  using Kind = Formula::Kind;
-  switch (f.kind) {
-    case Kind::kNumber:
-      return decimal(f.number);
-    case Kind::kSymbol:
-      return std::string(f.name);
-    case Kind::kVectorName:
-      return "\\vec{" + std::string(f.name) + "}";
-    case Kind::kColumn:
-      return latex_column(f.coordinates);
-    case Kind::kPoint:
-      return std::string(f.name) + "(" + decimal(f.coordinates[1]) + " \\mid " +
-             decimal(f.coordinates[2]) + " \\mid " + decimal(f.coordinates[3]) + ")";
-    case Kind::kNamedVector:
-      return "\\vec{" + std::string(f.name) + "} = " + latex_column(f.coordinates);
-    case Kind::kSegment:
-      return "|\\overrightarrow{" + std::string(f.name) + "}|";
-    case Kind::kDistance:
-      return "d(R, g)";
-    case Kind::kLine:
-      return "g\\colon \\vec{x} = " + latex(f.parts[0]) + " + t \\cdot " + latex(f.parts[1]);
-    case Kind::kSum: {
-      std::string text;
-      for (const Formula& term : f.parts) text += (text.empty() ? "" : " + ") + latex(term);
-      return text;
-    }
-    case Kind::kDifference:
-      return latex(f.parts[0]) + " - " + latex(f.parts[1]);
-    case Kind::kProduct:
-      // A number before a root stands without a dot: 10\sqrt{2}.
-      if (f.parts[1].kind == Kind::kRoot) return latex_factor(f.parts[0]) + latex(f.parts[1]);
-      [[fallthrough]];
-    case Kind::kDot:
-      return latex_factor(f.parts[0]) + " \\cdot " + latex_factor(f.parts[1]);
-    case Kind::kSquare:
-      return latex_factor(f.parts[0]) + "^2";
-    case Kind::kQuotient:
-      return "\\frac{" + latex(f.parts[0]) + "}{" + latex(f.parts[1]) + "}";
-    case Kind::kRoot:
-      return "\\sqrt{" + latex(f.parts[0]) + "}";
-    case Kind::kScientific: {
-      std::string digits = f.digits;
-      if (const std::size_t comma = digits.find(','); comma != std::string::npos) {
-        digits.replace(comma, 1, "{,}");
-      }
-      return digits + " \\cdot 10^{" + decimal(f.number) + "}";
-    }
-    case Kind::kAbsolute:
-      return "|" + latex(f.parts[0]) + "|";
-    case Kind::kAtLeast:
-      return latex(f.parts[0]) + " \\geq " + latex(f.parts[1]);
-  }
-  return {};
+  std::string text;
+  append_latex(f, text);
+  return text;
 }
 
 std::string latex(const Phrase& phrase) {
