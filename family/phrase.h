@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/formats/formula.h"
+#include "family/formula.h"
 
 namespace aufgaben {
 
