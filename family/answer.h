@@ -51,11 +51,11 @@ struct AnswerForm {
 // A wrong value that a typical mistake gives, with the hint it deserves. The hints avoid the
 // characters that Moodle's cloze syntax reserves: } # ~ / " and the backslash.
 struct AnswerMistake {
-  Vector3 point;  // of a point, where the mistake's coordinates need not be whole
+  Vector3 point = {};  // of a point, where the mistake's coordinates need not be whole
   bool whole = true;
-  Int128 value = 0;         // of a whole number
-  std::size_t choice = 0;   // of a choice
-  std::string_view hint;
+  Int128 value = 0;        // of a whole number
+  std::size_t choice = 0;  // of a choice
+  std::string_view hint = {};
 };
 
 struct AnswerValue {
