@@ -68,14 +68,25 @@ inline constexpr std::size_t kListingParts = 64;
 // Z * hits / trials, within kConfidenceZ standard errors of the binomial share: an interval that
 // holds the true count with the probability kConfidencePercent where the number of trials was
 // fixed before they were made.
-inline PoolSize estimate_from_trials(Int128 proposal, std::uint64_t hits, std::uint64_t trials) {
+inline PoolSize estimate_from_trials(double proposal, std::uint64_t hits, std::uint64_t trials) {
   PoolSize size;
   size.estimated = true;
   const double n = static_cast<double>(trials);
   const double p = static_cast<double>(hits) / n;
-  size.estimate = static_cast<double>(proposal) * p;
+  size.estimate = proposal * p;
   size.relative_error = hits == 0 ? 1 : kConfidenceZ * std::sqrt((1 - p) / (n * p));
   return size;
+}
+
+// Z as a double: a pool whose tuples pass what 128 bits hold says Z only approximately, and
+// draws from the first 2^126 - 1 of them as many as proposal_size() says, in the same shares.
+template <typename Pool>
+double proposal_of(const Pool& pool) {
+  if constexpr (requires { pool.approximate_proposal_size(); }) {
+    return pool.approximate_proposal_size();
+  } else {
+    return static_cast<double>(pool.proposal_size());
+  }
 }
 
 template <typename Pool>
@@ -159,7 +170,7 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
       std::mt19937_64 engine(seed);
       std::uint64_t hits = 0;
       for (std::uint64_t t = 0; t < kPilotTrials; ++t) hits += pool.trial(engine).has_value();
-      outcome.available = estimate_from_trials(Z, hits, kPilotTrials);
+      outcome.available = estimate_from_trials(proposal_of(pool), hits, kPilotTrials);
     }
     if (!outcome.available.estimated && outcome.available.exact == 0) {
       outcome.kind = SelectionOutcome::Kind::kEmpty;
@@ -179,7 +190,7 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
       break;
     }
     if (trials == kSheetTrials) {
-      outcome.available = estimate_from_trials(Z, hits, trials);
+      outcome.available = estimate_from_trials(proposal_of(pool), hits, trials);
       const PoolSize& a = outcome.available;
       if (*size > kMostExercises && a.estimate * (1 - a.relative_error) > kMostExercises) {
         drawn.keys = BlockList<Key>();
@@ -199,7 +210,11 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
     ++hits;
     if (drawn.keys.size() < *size && seen.insert(*key).second) drawn.keys.push_back(*key);
   }
-  if (hits > 0) outcome.available = estimate_from_trials(Z, hits, trials);
+  if (hits > 0) outcome.available = estimate_from_trials(proposal_of(pool), hits, trials);
+  // Joined, for the places of its keys.
+  std::vector<BlockList<Key>> gathered(1);
+  gathered[0] = std::move(drawn.keys);
+  drawn.keys = BlockList<Key>::join(gathered);
   outcome.found = drawn.keys.size();
   if (drawn.keys.size() == 0 && outcome.kind == SelectionOutcome::Kind::kSheet) {
     outcome.kind = SelectionOutcome::Kind::kEmpty;
@@ -250,10 +265,10 @@ PoolSize count_pool(const Pool& pool, double precision, std::uint64_t max_trials
     // three for a share that none of n trials hit).
     size.estimated = true;
     size.at_most = true;
-    size.estimate = 3 * static_cast<double>(pool.proposal_size()) / static_cast<double>(trials);
+    size.estimate = 3 * proposal_of(pool) / static_cast<double>(trials);
     return size;
   }
-  return estimate_from_trials(pool.proposal_size(), hits, trials);
+  return estimate_from_trials(proposal_of(pool), hits, trials);
 }
 
 // The selection of a sheet drawn from a pool, as the engine hands it to the writers: each key
