@@ -46,6 +46,13 @@ struct AnswerForm {
   std::string_view square_hint = {};
   // The names of the cases of a choice, in the order offered.
   std::vector<std::string_view> choices = {};
+  // The practice page's notes beside a field other than a point's: empty ("Bitte trage auch
+  // den Abstand ein."), right, wrong; and its verdict where the answer is wrong and no typical
+  // mistake explains it ("F stimmt noch nicht.").
+  std::string_view page_missing = {};
+  std::string_view page_right = {};
+  std::string_view page_wrong = {};
+  std::string_view verdict_wrong = {};
 };
 
 // A wrong value that a typical mistake gives, with the hint it deserves. The hints avoid the

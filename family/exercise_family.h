@@ -207,9 +207,6 @@ class FamilySheet {
   // returns their end.
   virtual std::size_t json_room() const = 0;
   virtual char* json_keys(const ExerciseItem& item, char* at) const = 0;
-  // The practice page's data of the exercise, one JSON object appended to `data`.
-  virtual void practice_data(const ExerciseItem& item, const SolutionRoom& solution,
-                             std::string& data) const = 0;
 };
 
 // A level of practice: what the browser page's practice part asks a family for, in the order of

@@ -266,25 +266,27 @@ try {
   for (const f of page.frames()) if (await f.$("#form-1").catch(() => null)) frame = f;
   if (!frame) frame = await exerciseFrame();
   check(frame !== null, "the practice shows an exercise");
-  const data = JSON.parse(await frame.$eval("#daten", (el) => el.textContent)).aufgaben[0];
+  const answers = JSON.parse(await frame.$eval("#daten", (el) => el.textContent)).aufgaben[0].antworten;
+  const foot = answers.find((a) => a.art === "punkt");
+  const distance = answers.find((a) => a.art === "wurzel");
   const score = () => page.$eval("#geloest", (el) => el.textContent);
   const streak = () => page.$eval("#folge", (el) => el.textContent);
   // A typical mistake: its hint, and the run of right answers starts again.
-  const mistake = data.fehler.find((m) => m.ganz);
+  const mistake = foot.fehler.find((m) => m.ganz);
   if (mistake) {
     for (let i = 0; i < 3; ++i) {
-      await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(mistake.F[i]));
+      await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(mistake.wert[i]));
     }
-    await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${data.d2})`);
+    await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${distance.quadrat})`);
     await frame.click("#form-1 button[type=submit]");
     await pause(100);
     const hint = await frame.$eval("#urteil-1", (el) => el.textContent);
     check(hint.includes("Tipp:") && (await streak()) === "Richtig in Folge: 0", "a typical mistake gets its hint");
   }
   for (let i = 0; i < 3; ++i) {
-    await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(data.F[i]));
+    await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(foot.wert[i]));
   }
-  await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${data.d2})`);
+  await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${distance.quadrat})`);
   await frame.click("#form-1 button[type=submit]");
   await pause(100);
   check((await score()) === "Gelöst: 1" && (await streak()) === "Richtig in Folge: 1", "a right answer counts");

@@ -170,7 +170,8 @@ const AnswerForm kFootPoint{.kind = AnswerKind::kPoint,
                             .label = "Fußpunkt F",
                             .page_label = "Fußpunkt F",
                             .name = "F",
-                            .key = "f"};
+                            .key = "f",
+                            .verdict_wrong = "F stimmt noch nicht."};
 const AnswerForm kDistance{
     .kind = AnswerKind::kRoot,
     .label = "Abstand d(R, g)",
@@ -181,12 +182,17 @@ const AnswerForm kDistance{
                    "für √56; ist er ganzzahlig, dann ist b = 1.",
     .value_name = "d(R, g)",
     .unsimplified_hint = kRootNotSimplified,
-    .square_hint = kSquareForDistance};
+    .square_hint = kSquareForDistance,
+    .page_missing = "Bitte trage auch den Abstand ein.",
+    .page_right = "Der Abstand ist richtig.",
+    .page_wrong = "Der Abstand ist falsch.",
+    .verdict_wrong = "F stimmt. Der Abstand noch nicht: d = |RF|, die Länge von R − F."};
 const AnswerForm kMirrorPoint{.kind = AnswerKind::kPoint,
                               .label = "Spiegelpunkt R'",
                               .page_label = "Spiegelpunkt R′",
                               .name = "R′",
-                              .key = "s"};
+                              .key = "s",
+                              .verdict_wrong = "R′ stimmt noch nicht."};
 const AnswerForm kAnswers[] = {kFootPoint, kDistance, kMirrorPoint};
 
 // JSON: whole numbers held in doubles, below 2^53.
@@ -377,58 +383,6 @@ class LineSheet final : public FamilySheet {
     }
     return at;
   }
-  // The numbers the script checks against: F, d², the typical mistakes with their hints, and
-  // with the mirror point R' and its mistakes.
-  void practice_data(const ExerciseItem& room, const SolutionRoom& solution,
-                     std::string& data) const override {
-    const Item& item = room.as<Item>();
-    const WorkedSolution& s = solution.as<WorkedSolution>();
-    // "[x,y,z]" of whole numbers.
-    auto append_triple = [&](const Whole3& p) {
-      for (int i = 1; i <= 3; ++i) {
-        data += i == 1 ? '[' : ',';
-        append_decimal(p[i], data);
-      }
-      data += ']';
-    };
-    const Whole3 R = exact_whole(item.exercise.R);
-    data += "{\"F\":";
-    append_triple(s.F);
-    data += ",\"d2\":\"";
-    append_decimal(s.distance_squared, data);
-    data += "\",\"fehler\":[";
-    bool first = true;
-    for (const TypicalMistake& m :
-         typical_mistakes(exact_whole(item.line.A), exact_whole(item.line.w), R, s)) {
-      data += first ? "{\"F\":[" : ",{\"F\":[";
-      first = false;
-      for (int i = 1; i <= 3; ++i) {
-        if (i > 1) data += ',';
-        append_fixed(m.F[i], 4, data);
-      }
-      data += m.whole ? "],\"ganz\":true,\"hinweis\":" : "],\"ganz\":false,\"hinweis\":";
-      data += json_string_once(m.hint);
-      data += '}';
-    }
-    data += ']';
-    if (setting_.mirror) {
-      data += ",\"Rs\":";
-      append_triple(s.mirror);
-      data += ",\"spiegelfehler\":[";
-      first = true;
-      for (const MirrorMistake& wrong : mirror_mistakes(R, s)) {
-        data += first ? "{\"R\":" : ",{\"R\":";
-        first = false;
-        append_triple(wrong.mirror);
-        data += ",\"hinweis\":";
-        data += json_string_once(wrong.hint);
-        data += '}';
-      }
-      data += ']';
-    }
-    data += '}';
-  }
-
  private:
   // A and w of a sheet whose exercises share its line: the sheet's own, not the numbers'. Their
   // digits then go into the templates' text, and fewer numbers are filled in.

@@ -51,7 +51,11 @@ const AnswerForm kSum{.kind = AnswerKind::kWhole,
                       .page_label = "Summe s der Koordinaten",
                       .name = "die Summe",
                       .key = "s",
-                      .placeholder = "z. B. 7"};
+                      .placeholder = "z. B. 7",
+                      .page_missing = "Bitte trage die Summe ein.",
+                      .page_right = "Die Summe ist richtig.",
+                      .page_wrong = "Die Summe ist falsch.",
+                      .verdict_wrong = "Die Summe stimmt noch nicht."};
 
 Whole3 point_of(const ExerciseItem& item) { return convert<Int128>(item.as<Key>().P); }
 Int128 sum_of(const Whole3& P) { return P[1] + P[2] + P[3]; }
@@ -130,10 +134,6 @@ class PointSheet final : public FamilySheet {
     std::memcpy(at, keys.data(), keys.size());
     return at + keys.size();
   }
-  void practice_data(const ExerciseItem&, const SolutionRoom&, std::string& data) const override {
-    data += "{}";
-  }
-
  private:
   Pool pool_;
   std::int32_t lower_, upper_;

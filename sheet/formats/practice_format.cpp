@@ -8,6 +8,7 @@
 #include "sheet/formats/html_parts.h"
 #include "sheet/formats/markup.h"
 #include "sheet/formats/number_text.h"
+#include "sheet/formats/practice_script.h"
 #include "sheet/formats/sheet_words.h"
 
 namespace aufgaben {
@@ -60,252 +61,6 @@ figure.turnable { cursor: grab; touch-action: none; }
 figure.turnable:focus-visible { outline: 3px solid #1f4fa0; outline-offset: 2px; }
 math { white-space: nowrap; }
 )";
-
-// The script of the page: checks the answers, reveals the steps, keeps the progress. Every
-// exercise's numbers are in the page's data; nothing is hidden, only not shown before asked.
-constexpr std::string_view kScript = R"js(
-"use strict";
-(function () {
-  const data = JSON.parse(document.getElementById("daten").textContent);
-  const key = data.speicher;
-  const exercises = data.aufgaben;
-  const progress = document.getElementById("fortschritt");
-  // Inside the browser page of aufgabenblatt, the page keeps the count and turns the sketch:
-  // each check and each turn is told to it, and it answers a turn with the turned sketch.
-  const embedded = window.parent !== window;
-  function tell(message) {
-    if (embedded) window.parent.postMessage(Object.assign({aufgabenblatt: true}, message), "*");
-  }
-
-  function load() {
-    try {
-      const stored = JSON.parse(localStorage.getItem(key) || "[]");
-      return new Set(Array.isArray(stored) ? stored : []);
-    } catch (e) {
-      return new Set();
-    }
-  }
-  let solved = load();
-  function save() {
-    try { localStorage.setItem(key, JSON.stringify(Array.from(solved))); } catch (e) {}
-  }
-  function showProgress() {
-    progress.textContent = solved.size + " von " + exercises.length + " richtig";
-  }
-
-  // A whole or decimal number, with a point or a comma and either minus sign; else null.
-  function number(text) {
-    const t = text.trim().replace(/\u2212/g, "-").replace(/\s+/g, "").replace(",", ".");
-    return /^[+-]?(\d+(\.\d*)?|\.\d+)$/.test(t) ? Number(t) : null;
-  }
-  // A distance: a number, or a root as sqrt(74), √74, 3√6, 3*sqrt(6) or 3·√(6); else null.
-  function distance(text) {
-    const plain = number(text);
-    if (plain !== null) return {value: plain, exact: false};
-    const t = text.trim().toLowerCase().replace(/\s+/g, "").replace(/wurzel/g, "sqrt");
-    const m = /^(\d+)?[*\u00b7\u22c5]?(?:sqrt|\u221a)\(?(\d+)\)?$/.exec(t);
-    if (!m) return null;
-    const factor = m[1] === undefined ? 1n : BigInt(m[1]);
-    return {value: Number(factor) * Math.sqrt(Number(m[2])), exact: true,
-            square: factor * factor * BigInt(m[2])};
-  }
-
-  function mark(element, kind, text) {
-    element.className = "mark " + kind;
-    element.textContent = text;
-  }
-
-  exercises.forEach(function (exercise, index) {
-    const n = index + 1;
-    const form = document.getElementById("form-" + n);
-    const verdict = document.getElementById("urteil-" + n);
-    const names = ["x\u2081", "x\u2082", "x\u2083"];
-
-    // The three fields of a point (ids prefix1-n .. prefix3-n) against its coordinates.
-    function checkPoint(prefix, expected, pointName) {
-      const result = {entered: [], complete: true, right: true};
-      for (let i = 0; i < 3; ++i) {
-        const input = document.getElementById(prefix + (i + 1) + "-" + n);
-        const note = document.getElementById(prefix + (i + 1) + "-" + n + "-note");
-        const value = number(input.value);
-        input.classList.remove("right");
-        if (input.value.trim() === "") {
-          input.setAttribute("aria-invalid", "false");
-          mark(note, "note", "Bitte trage " + names[i] + " von " + pointName + " ein.");
-          result.complete = false;
-        } else if (value === null) {
-          input.setAttribute("aria-invalid", "true");
-          mark(note, "note", "\u201e" + input.value + "\u201c kann ich nicht als Zahl lesen. " +
-               "Schreibe zum Beispiel \u22123 oder 2,5.");
-          result.complete = false;
-        } else if (value === expected[i]) {
-          input.setAttribute("aria-invalid", "false");
-          input.classList.add("right");
-          mark(note, "right", names[i] + " ist richtig.");
-        } else {
-          input.setAttribute("aria-invalid", "true");
-          mark(note, "wrong", names[i] + " ist falsch.");
-          result.right = false;
-        }
-        result.entered.push(value);
-      }
-      return result;
-    }
-
-    // The verdict that a point is not right yet, with the hint of the mistake it looks like.
-    function notYet(text, mistake) {
-      const line = document.createElement("span");
-      line.textContent = text;
-      verdict.appendChild(line);
-      if (mistake) {
-        const hint = document.createElement("span");
-        hint.className = "hint";
-        hint.textContent = "Tipp: " + mistake.hinweis;
-        verdict.appendChild(hint);
-      }
-    }
-
-    form.addEventListener("submit", function (event) {
-      event.preventDefault();
-      const foot = checkPoint("f", exercise.F, "F");
-      const entered = foot.entered;
-      let complete = foot.complete;
-      const footRight = foot.right;
-      // The mirror point, where the exercise asks for it.
-      const mirror = exercise.Rs ? checkPoint("s", exercise.Rs, "R\u2032") : {right: true, complete: true, entered: []};
-      complete = complete && mirror.complete;
-      const dInput = document.getElementById("d-" + n);
-      const dNote = document.getElementById("d-" + n + "-note");
-      const d = distance(dInput.value);
-      let distanceRight = false;
-      dInput.classList.remove("right");
-      if (dInput.value.trim() === "") {
-        dInput.setAttribute("aria-invalid", "false");
-        mark(dNote, "note", "Bitte trage auch den Abstand ein.");
-        complete = false;
-      } else if (d === null) {
-        dInput.setAttribute("aria-invalid", "true");
-        mark(dNote, "note", "\u201e" + dInput.value + "\u201c kann ich nicht lesen. Schreibe " +
-             "zum Beispiel 8,6 oder \u221a74 oder sqrt(74).");
-        complete = false;
-      } else {
-        // d2 may pass 2^53: compared as a BigInt where the root is given exactly.
-        const exact = Math.sqrt(Number(exercise.d2));
-        distanceRight = d.exact ? d.square === BigInt(exercise.d2)
-                                : Math.abs(d.value - exact) <= 0.01;
-        dInput.setAttribute("aria-invalid", distanceRight ? "false" : "true");
-        if (distanceRight) dInput.classList.add("right");
-        mark(dNote, distanceRight ? "right" : "wrong",
-             distanceRight ? "Der Abstand ist richtig." : "Der Abstand ist falsch.");
-      }
-
-      verdict.textContent = "";
-      const filled = entered.every(function (v) { return v !== null; });
-      if (complete) {
-        tell({art: "geprueft", aufgabe: n, richtig: footRight && distanceRight && mirror.right});
-      }
-      if (filled && !footRight) {
-        const mistake = exercise.fehler.find(function (m) {
-          return m.F.every(function (v, i) {
-            return m.ganz ? v === entered[i] : Math.abs(v - entered[i]) <= 0.05;
-          });
-        });
-        notYet("F stimmt noch nicht.", mistake);
-      } else if (exercise.Rs && mirror.entered.every(function (v) { return v !== null; }) &&
-                 !mirror.right) {
-        const wrongMirror = exercise.spiegelfehler.find(function (m) {
-          return m.R.every(function (v, i) { return v === mirror.entered[i]; });
-        });
-        notYet("R\u2032 stimmt noch nicht.", wrongMirror);
-      } else if (complete && footRight && distanceRight && mirror.right) {
-        const done = document.createElement("span");
-        done.className = "solved";
-        done.textContent = "Alles richtig!";
-        verdict.appendChild(done);
-        solved.add(n);
-        save();
-        showProgress();
-      } else if (!complete) {
-        verdict.textContent = "Noch nicht alles ausgef\u00fcllt: sieh dir die Hinweise an den Feldern an.";
-      } else if (footRight && !distanceRight) {
-        verdict.textContent = "F stimmt. Der Abstand noch nicht: d = |RF|, die L\u00e4nge von R \u2212 F.";
-      }
-    });
-
-    const reveal = document.getElementById("weg-knopf-" + n);
-    const way = document.getElementById("weg-" + n);
-    const steps = way.querySelectorAll("li");
-    let shown = 0;
-    reveal.addEventListener("click", function () {
-      way.hidden = false;
-      // The button follows the steps it reveals, so that it stays in sight below the last one.
-      if (reveal.parentNode !== way) way.appendChild(reveal);
-      if (shown < steps.length) steps[shown++].hidden = false;
-      reveal.setAttribute("aria-expanded", "true");
-      if (shown === steps.length) {
-        reveal.textContent = "L\u00f6sungsweg vollst\u00e4ndig";
-        reveal.disabled = true;
-      } else {
-        reveal.textContent = "N\u00e4chster Schritt (" + (shown + 1) + " von " + steps.length + ")";
-      }
-      steps[shown - 1].focus({preventScroll: true});
-      reveal.scrollIntoView({block: "nearest"});
-    });
-  });
-
-  // A sketch turned by dragging it or by the arrow keys: the page draws it anew. The page
-  // shows its own count, so this page shows only its exercises.
-  if (embedded) {
-    for (const selector of ["h1", ".intro", ".about", ".progress"]) {
-      const element = document.querySelector(selector);
-      if (element) element.hidden = true;
-    }
-    exercises.forEach(function (exercise, index) {
-      const figure = document.querySelector("#weg-" + (index + 1) + " figure");
-      if (!figure) return;
-      figure.tabIndex = 0;
-      figure.setAttribute("role", "group");
-      figure.setAttribute("aria-label", "Skizze, zum Drehen ziehen oder die Pfeiltasten dr\u00fccken");
-      figure.classList.add("turnable");
-      let from = null;
-      figure.addEventListener("pointerdown", function (event) {
-        from = {x: event.clientX, y: event.clientY};
-        figure.setPointerCapture(event.pointerId);
-        event.preventDefault();
-      });
-      figure.addEventListener("pointermove", function (event) {
-        if (!from) return;
-        tell({art: "drehen", aufgabe: index + 1, dx: event.clientX - from.x, dy: event.clientY - from.y});
-        from = {x: event.clientX, y: event.clientY};
-      });
-      const stop = function () { from = null; };
-      figure.addEventListener("pointerup", stop);
-      figure.addEventListener("pointercancel", stop);
-      figure.addEventListener("keydown", function (event) {
-        const steps = {ArrowLeft: [-12, 0], ArrowRight: [12, 0], ArrowUp: [0, -12], ArrowDown: [0, 12]};
-        const step = steps[event.key];
-        if (!step) return;
-        event.preventDefault();
-        tell({art: "drehen", aufgabe: index + 1, dx: step[0], dy: step[1]});
-      });
-    });
-    window.addEventListener("message", function (event) {
-      const message = event.data;
-      if (event.source !== window.parent || !message || message.art !== "skizze") return;
-      const figure = document.querySelector("#weg-" + message.aufgabe + " figure");
-      if (figure && typeof message.svg === "string") figure.innerHTML = message.svg;
-    });
-    tell({art: "bereit", aufgaben: exercises.length});
-  }
-
-  document.getElementById("zuruecksetzen").addEventListener("click", function () {
-    solved = new Set();
-    save();
-    showProgress();
-  });
-  showProgress();
-})();
-)js";
 
 // The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFirstStepPiece = 2, kOtherStepsPiece = 3 };
@@ -407,7 +162,7 @@ class PracticeWriter final : public SheetWriter {
                     text += "</p></li></ol>\n</div>\n</section>\n";
                   });
     if (!data_.empty()) data_ += ",\n";
-    family.practice_data(entry.item, solution, data_);
+    append_data(family.answers(entry.item, solution));
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
@@ -420,7 +175,7 @@ class PracticeWriter final : public SheetWriter {
       out_ << piece;
       first = false;
     }
-    out_ << "]}</script>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
+    out_ << "]}</script>\n<script>" << kPracticeScript << "</script>\n</body>\n</html>\n";
   }
 
  private:
@@ -476,6 +231,93 @@ class PracticeWriter final : public SheetWriter {
               "-note\" aria-live=\"polite\"></span></div>";
     }
     text += "</div></fieldset>\n";
+  }
+
+  // The answers the script checks against (sheet/formats/practice_page.js says their form), in
+  // the order of the page's fields: the points first, then the others.
+  void append_data(const std::vector<AnswerValue>& values) {
+    data_ += "{\"antworten\":[";
+    bool first = true;
+    auto key = [&](std::string_view name, std::string_view text) {
+      data_ += ",\"";
+      data_ += name;
+      data_ += "\":";
+      data_ += json_string_once(text);
+    };
+    for (const bool points : {true, false}) {
+      for (std::size_t i = 0; i < forms_.size(); ++i) {
+        const AnswerForm& form = forms_[i];
+        const AnswerValue& value = values[i];
+        if ((form.kind == AnswerKind::kPoint) != points) continue;
+        if (!first) data_ += ',';
+        first = false;
+        switch (form.kind) {
+          case AnswerKind::kPoint:
+            data_ += "{\"art\":\"punkt\"";
+            key("feld", form.key);
+            key("name", form.name);
+            data_ += ",\"wert\":";
+            append_triple(value.point);
+            data_ += ",\"fehler\":[";
+            for (std::size_t m = 0; m < value.mistakes.size(); ++m) {
+              const AnswerMistake& mistake = value.mistakes[m];
+              data_ += m == 0 ? "{\"wert\":[" : ",{\"wert\":[";
+              for (int c = 1; c <= 3; ++c) {
+                if (c > 1) data_ += ',';
+                if (mistake.whole) {
+                  append_decimal(static_cast<Int128>(mistake.point[c]), data_);
+                } else {
+                  append_fixed(mistake.point[c], 4, data_);
+                }
+              }
+              data_ += mistake.whole ? "],\"ganz\":true" : "],\"ganz\":false";
+              key("hinweis", mistake.hint);
+              data_ += '}';
+            }
+            data_ += ']';
+            break;
+          case AnswerKind::kRoot:
+            data_ += "{\"art\":\"wurzel\"";
+            key("feld", form.key);
+            data_ += ",\"quadrat\":\"";
+            append_decimal(value.square, data_);
+            data_ += '"';
+            break;
+          case AnswerKind::kWhole:
+          case AnswerKind::kChoice:
+            data_ += "{\"art\":\"zahl\"";
+            key("feld", form.key);
+            data_ += ",\"wert\":\"";
+            append_decimal(value.whole, data_);
+            data_ += "\",\"fehler\":[";
+            for (std::size_t m = 0; m < value.mistakes.size(); ++m) {
+              data_ += m == 0 ? "{\"wert\":\"" : ",{\"wert\":\"";
+              append_decimal(value.mistakes[m].value, data_);
+              data_ += '"';
+              key("hinweis", value.mistakes[m].hint);
+              data_ += '}';
+            }
+            data_ += ']';
+            break;
+        }
+        if (form.kind != AnswerKind::kPoint) {
+          key("fehlt", form.page_missing);
+          key("richtig", form.page_right);
+          key("unrichtig", form.page_wrong);
+        }
+        key("falsch", form.verdict_wrong);
+        data_ += '}';
+      }
+    }
+    data_ += "]}";
+  }
+  // "[x,y,z]" of whole numbers.
+  void append_triple(const Whole3& p) {
+    for (int i = 1; i <= 3; ++i) {
+      data_ += i == 1 ? '[' : ',';
+      append_decimal(p[i], data_);
+    }
+    data_ += ']';
   }
 
   std::string key_;
