@@ -43,16 +43,18 @@
 // in H_j, has one rank there. So each comes back with the chance 1 / Z per trial.
 // The share of hits is at least a third, in every range: block j >= 1 has 2^j k's, each with
 // B_k inside H_j; block j - 1 has 2^(j-1) k's, each with B_k around B_(2^j) = H_j. So
-// |block_j| * |E ∩ H_j| is at most twice the exercises of block j - 1, and block 0 (k = +-1)
-// names its exercises alone: Z <= P_0 + 2 * P <= 3 * P for the pool's P exercises.
+// |block_j| * |E ∩ H_j| is at most twice the exercises of block j - 1, and block 0 (the k = 1
+// or -1 alone) names its exercises alone: Z <= P_0 + 2 * P <= 3 * P for the P exercises of each
+// sign.
 // Cost: the set-up counts the points of E in one box per block, at most 2 * 32 blocks, O(log)
 // each; a trial is O(1) expected where H_j is fat (as in wide ranges), else O(log^2) for the
 // rank.
 //
-// Arithmetic. n, L and U are 32-bit numbers. A plane that meets Q has |C| <= |n|_1 * 2^31 <
+// Arithmetic. n, L and U are 32-bit numbers. A plane that meets Q has |C| <= |n|_1 * 2^31 <=
 // 3 * 2^62 (those that miss it have an empty pool, told before any product with C). R, F and R'
-// lie in Q, |k| <= K < 2^32, |k * n0_i| < 2^63, |n . R| < 3 * 2^62, d^2 = |R - F|^2 < 3 * 2^64,
-// and the pool and Z are at most 3 * 2^96. Everything is exact in 128 bits.
+// lie in Q, |k| <= K < 2^32 and |k * n0_i| <= U - L < 2^32 (B_k is empty beyond), |n . R| <=
+// 3 * 2^62, d^2 = |R - F|^2 < 3 * 2^64, and the pool and Z are at most 3 * 2^96. Everything is
+// exact in 128 bits.
 #pragma once
 
 #include <cstddef>
