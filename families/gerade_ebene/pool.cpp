@@ -138,6 +138,10 @@ Interval CrossingLines::step_interval(const Whole3& S, int i, Int128 tau) const 
 
 Int128 CrossingLines::proposal_size() const { return sum(product(N_E_, W_), Z_B_); }
 
+double CrossingLines::approximate_proposal_size() const {
+  return static_cast<double>(N_E_) * static_cast<double>(W_) + static_cast<double>(Z_B_);
+}
+
 std::optional<Key> CrossingLines::trial(std::mt19937_64& engine) const {
   if (empty_) return std::nullopt;
   // (5): the pair (x, y) stands for the tuple x * N_E + y of all Z. Where x < W, y is the rank
@@ -273,6 +277,10 @@ Whole3 LinesAlongE::point_of_Q(Int128 a) const {
 
 Int128 LinesAlongE::proposal_size() const { return product(anchors_, directions_.tuples()); }
 
+double LinesAlongE::approximate_proposal_size() const {
+  return static_cast<double>(anchors_) * static_cast<double>(directions_.tuples());
+}
+
 std::optional<Key> LinesAlongE::trial(std::mt19937_64& engine) const {
   if (proposal_size() == 0) return std::nullopt;
   const Int128 d = uniform_below_128(engine, directions_.tuples());
@@ -338,6 +346,10 @@ Pool::Pool(const Setting& setting, Case lage)
 
 Int128 Pool::proposal_size() const {
   return std::visit([](const auto& lines) { return lines.proposal_size(); }, lines_);
+}
+
+double Pool::approximate_proposal_size() const {
+  return std::visit([](const auto& lines) { return lines.approximate_proposal_size(); }, lines_);
 }
 
 std::optional<Key> Pool::trial(std::mt19937_64& engine) const {

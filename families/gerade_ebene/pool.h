@@ -84,8 +84,8 @@
 // with y < N_E, the rank of S, (x - W) * N_E + y < Z_B is the tuple of (3b), and where it is not,
 // x is drawn again (less than half of the time): uniform on the Z tuples. parallel draws the
 // anchor and the direction apart. proposal_size() is Z where Z < 2^126, the most that
-// uniform_below_128 draws from, and kMostTuples beyond; the same cut holds for listing_cost()
-// and exact_size().
+// uniform_below_128 draws from, and kMostTuples beyond (approximate_proposal_size() has it as a
+// double); the same cut holds for listing_cost() and exact_size().
 //
 // (6) Listing. schneidend: S in E's order (ascending (x1, x2, x3)), then u in W(S, T0) in
 // ascending (u1, u2, u3), then tau from T0 to the last tau of (S, u), the least over u_i != 0 of
@@ -134,6 +134,7 @@ class CrossingLines {
   explicit CrossingLines(const Setting& setting);
 
   Int128 proposal_size() const;
+  double approximate_proposal_size() const;
   std::optional<Key> trial(std::mt19937_64& engine) const;
   Int128 listing_cost() const;
   void list(std::size_t part, std::size_t parts, const std::function<void(const Key&)>& take) const;
@@ -187,6 +188,7 @@ class LinesAlongE {
   LinesAlongE(const Setting& setting, bool contained);
 
   Int128 proposal_size() const;
+  double approximate_proposal_size() const;
   std::optional<Key> trial(std::mt19937_64& engine) const;
   Int128 listing_cost() const;
   void list(std::size_t part, std::size_t parts, const std::function<void(const Key&)>& take) const;
@@ -218,6 +220,8 @@ class Pool {
   // Z: how many tuples one trial draws from; 0 only when the pool is empty. Cut at kMostTuples
   // (5).
   Int128 proposal_size() const;
+  // Z as a floating-point number, also beyond kMostTuples.
+  double approximate_proposal_size() const;
   // One trial: a uniform tuple of Z, and the exercise it names where it names one: each with
   // the chance 1 / Z; at least least_hit_share(lage()) of the trials hit. Draws with
   // search/random_numbers.h only; O(log^2) at most. Nothing where the pool is empty.

@@ -202,6 +202,7 @@ TEST(Pool, EachCaseAgainstTheDefinitionOnSmallBoxes) {
       }
       ++full;
       ASSERT_GT(Z, 0) << where;
+      EXPECT_DOUBLE_EQ(pool.approximate_proposal_size(), static_cast<double>(Z)) << where;
       // The share of hits the derivation promises, exactly.
       EXPECT_GE(static_cast<double>(expected.size()) / static_cast<double>(Z), least_hit_share(c))
           << where;
@@ -369,6 +370,7 @@ TEST(Pool, TuplesBeyondWhatInt128Draws) {
   for (const Case c : {Case::kIntersecting, Case::kParallel}) {
     const Pool pool(s, c);
     EXPECT_EQ(pool.proposal_size(), kMostTuples) << case_name(c);
+    EXPECT_GT(pool.approximate_proposal_size(), 1e38) << case_name(c);
     EXPECT_FALSE(pool.exact_size()) << case_name(c);
     EXPECT_EQ(pool.listing_cost(), kMostTuples) << case_name(c);
     std::mt19937_64 engine(3);
