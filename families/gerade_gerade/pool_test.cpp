@@ -189,6 +189,8 @@ TEST(Pools, DrawUniformly) {
       {setting_of({1, 2, 1}, {1, 1, 0}, 0, 2, 1), Case::kSkew, {}},
       {setting_of({1, 2, 3}, {-1, 5, 7}, -2, 5, 2, true), Case::kSkew, {}},
       {setting_of({1, 2, 3}, {-1, 5, 7}, -2, 5, 2, true), Case::kSkew, blocks},
+      // Normals of an axis: every box is fat, and drawn by rejection.
+      {setting_of({1, 1, 0}, {0, 0, 1}, 0, 2, 2, true), Case::kSkew, blocks},
       {setting_of({1, 1, 1}, {1, 2, 2}, -2, 4, 3, true, true), Case::kSkew, {}},
       {setting_of({1, 2, 1}, {1, 1, 0}, 0, 4, 2, true, true), Case::kSkew, whole_lengths},
   };
