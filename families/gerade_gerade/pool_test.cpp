@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "families/gerade_gerade/definition_testing.h"
+#include "families/gerade_gerade/solution.h"
 
 namespace aufgaben::gerade_gerade {
 namespace {
@@ -280,6 +281,9 @@ TEST(Pools, BadSettingsGiveEmptyPools) {
       pool.list(0, 1, [&](const Key&) { ++listed; });
       EXPECT_EQ(listed, 0) << s;
     }
+    const Key key{{1, 2, 3}, {1, 0, 0}};
+    EXPECT_FALSE(exercise_of(s, key).meeting) << s;
+    EXPECT_FALSE(work_out(s, key).rows) << s;
   }
   const Pool pool(Setting{}, Case::kSkew);
   int listed = 0;

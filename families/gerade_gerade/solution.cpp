@@ -40,12 +40,12 @@ std::optional<Fraction> squared_distance(const RationalPoint& P, const RationalP
 }  // namespace
 
 Solution work_out(const Setting& setting, const Key& key) {
+  Solution s;
+  if (!is_valid(setting) || key.v == Point32{}) return s;
   const Geometry g = geometry_of(setting);
   const Whole3& A = g.A;
   const Whole3& w = g.w;
   const Whole3 B = convert<Int128>(key.B), v = convert<Int128>(key.v);
-  assert(!(v == Whole3{}));
-  Solution s;
   s.lage = case_of(A, w, B, v);
 
   // 1. The directions.

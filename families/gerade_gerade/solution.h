@@ -59,9 +59,9 @@ struct Solution {
   std::optional<RationalPoint> swapped_on_g, swapped_on_h;
 };
 
-// The worked solution of `key` for `setting` (REQUIRES: is_valid(setting), key.v != 0); for a
-// key of one of the setting's pools every part it has is exact. Parts whose points would pass
-// 128 bits are left out (never for a key of a pool).
+// The worked solution of `key` for `setting`; for a key of one of the setting's pools every
+// part it has is exact. Parts whose points would pass 128 bits are left out (never for a key of
+// a pool); where the setting names no pool or v = 0, nothing but the default.
 Solution work_out(const Setting& setting, const Key& key);
 
 }  // namespace aufgaben::gerade_gerade
