@@ -633,16 +633,17 @@ void Pool::list(std::size_t part, std::size_t parts, const Take& take) const {
     return total / n * static_cast<Int128>(p) + std::min<Int128>(static_cast<Int128>(p), total % n);
   };
   const std::optional<Int128> total = checked_product(s.outer, s.inner);
-  // The tuples lo..hi-1 (or, where they pass 128 bits, whole values of the first level): each
-  // unit goes to the span that holds its first tuple.
-  Int128 lo, hi;
-  if (total) {
-    lo = share(*total, part);
-    hi = share(*total, part + 1);
-  } else {
-    lo = share(s.outer, part) * s.inner;
-    hi = share(s.outer, part + 1) * s.inner;
+  if (!total) {
+    // Tuples beyond 128 bits: whole values of the first level, each with all its units.
+    for (Int128 o = share(s.outer, part); o < share(s.outer, part + 1); ++o) {
+      for (const Segment& segment : s.segments) {
+        for (Int128 u = 0; u < segment.units; ++u) s.expand(o, segment, u, take);
+      }
+    }
+    return;
   }
+  // The tuples lo..hi-1: each unit goes to the span that holds its first tuple.
+  const Int128 lo = share(*total, part), hi = share(*total, part + 1);
   for (Int128 o = lo / s.inner; o < s.outer && o * s.inner < hi; ++o) {
     const Int128 from = std::max<Int128>(lo - o * s.inner, 0);
     const Int128 to = std::min(hi - o * s.inner, s.inner);
