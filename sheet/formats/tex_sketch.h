@@ -2,12 +2,19 @@
 // the sheet's output.
 #pragma once
 
+#include "family/scene.h"
 #include "search/exercise.h"
 #include "sheet/formats/sheet_output.h"
 
 namespace aufgaben {
 
-// The sketch of `exercise` on `line` (with the mirror point R' where `mirror`), as a picture.
+// The sketch of `scene` (make_sketch) as a picture, in turn: the caption, the axis cross, the
+// planes, the lines with their labels, the dashed segments, the right-angle marks, the points
+// and the points' labels.
+void tex_sketch(const Scene& scene, SheetOutput& out);
+
+// The sketch of `exercise` on `line`, with the mirror point R' where `mirror`: the scene of
+// perpendicular_scene (families/lot_gerade/scene.h), drawn as above.
 void tex_sketch(const Parameters& line, const Exercise& exercise, bool mirror, SheetOutput& out);
 
 }  // namespace aufgaben
