@@ -66,9 +66,9 @@ struct AnswerMistake {
 };
 
 struct AnswerValue {
-  Whole3 point;            // kPoint
-  Int128 whole = 0;        // kWhole
-  Int128 factor = 0;       // kRoot: factor · √radicand, radicand square-free, = √square
+  Whole3 point;       // kPoint
+  Int128 whole = 0;   // kWhole
+  Int128 factor = 0;  // kRoot: factor · √radicand, radicand square-free, = √square
   Int128 radicand = 1;
   Int128 square = 0;
   std::size_t choice = 0;  // kChoice

@@ -73,7 +73,7 @@ struct SheetRequest {
   std::int32_t upper = 10;
   std::optional<std::int64_t> count;  // --anzahl, per group
   int groups = 1;
-  bool count_only = false;                 // --zaehlen
+  bool count_only = false;                  // --zaehlen
   std::span<const GivenOption> given = {};  // in the order given
 
   // The value of the last option `name` given, or nothing.
@@ -91,17 +91,17 @@ struct SheetRequest {
 // it need (sheet/worksheet.cpp says them).
 struct SelectionOutcome {
   enum class Kind {
-    kSheet,         // everything asked for, or the whole pool
-    kEmpty,         // no exercise at all
-    kTooLarge,      // more asked for than a sheet holds, and more in the pool: nothing drawn
-    kTooRare,       // a filtered pool too thin to draw the sheet: `found` of them
-    kGaveUp,        // givens of their own: `found` before `futile` in a row had none
+    kSheet,     // everything asked for, or the whole pool
+    kEmpty,     // no exercise at all
+    kTooLarge,  // more asked for than a sheet holds, and more in the pool: nothing drawn
+    kTooRare,   // a filtered pool too thin to draw the sheet: `found` of them
+    kGaveUp,    // givens of their own: `found` before `futile` in a row had none
   };
   Kind kind = Kind::kSheet;
   PoolSize available;  // what the pool holds; with givens of their own, how many were drawn
   std::uint64_t found = 0;
-  int futile = 0;  // kGaveUp: givens in a row without an exercise,
-  int rare = 0;    // of which those whose draws ran out (and may have some)
+  int futile = 0;                    // kGaveUp: givens in a row without an exercise,
+  int rare = 0;                      // of which those whose draws ran out (and may have some)
   std::int64_t direction_reach = 0;  // the bound of the directions drawn; below 1: none at all
 };
 
@@ -164,12 +164,10 @@ class FamilySheet {
   virtual std::optional<Refusal> refusal() const { return std::nullopt; }
   // The line(s) --zaehlen prints: counted where the pool is listed in about a second (on
   // `threads` threads), else estimated to `precision` with at most `max_trials` draws.
-  virtual std::string count(double precision, std::uint64_t max_trials,
-                            unsigned threads) const = 0;
+  virtual std::string count(double precision, std::uint64_t max_trials, unsigned threads) const = 0;
   // `size` exercises (over all groups) drawn with `seed`; without it, every exercise.
   virtual std::unique_ptr<ExerciseSelection> select(std::optional<std::uint64_t> size,
-                                                    std::uint64_t seed,
-                                                    unsigned threads) const = 0;
+                                                    std::uint64_t seed, unsigned threads) const = 0;
   virtual OutcomeWords outcome_words() const = 0;
 
   // --- The sheet's words.
@@ -201,8 +199,8 @@ class FamilySheet {
   virtual std::span<const AnswerForm> answer_forms() const = 0;
   virtual std::vector<AnswerValue> answers(const ExerciseItem& item,
                                            const SolutionRoom& solution) const = 0;
-  // The picture of the exercise.
-  virtual Scene scene(const ExerciseItem& item) const = 0;
+  // The picture of the exercise, made in `into`, whose room is used again.
+  virtual void scene(const ExerciseItem& item, Scene& into) const = 0;
   // Its keys of a JSON line, each as ,"key":value, written at `at` (room for json_room() bytes);
   // returns their end.
   virtual std::size_t json_room() const = 0;

@@ -39,7 +39,7 @@ struct OptionRow {
   OptionGrammar grammar = {};
   std::string_view value = {};  // its name in the help; empty for a flag
   std::string_view help = {};   // "%s" stands for the row's names, "a, b oder c"
-  std::int64_t least = 0;  // for whole numbers: each within least..most
+  std::int64_t least = 0;       // for whole numbers: each within least..most
   std::int64_t most = 0;
   std::span<const std::string_view> names = {};  // kChoice, kChoices
   // The browser form: the field's label, and for several numbers the name of each.

@@ -132,25 +132,40 @@ PlanePointsInBox AffinePlaneLattice::in_box(const Box& box) const {
   points.count_ = points.lines_.count(points.lines_.lines());
   if (points.count_ == 0) return points;
 
-  // The rectangle of (x, y) over the box's rectangle in the plane (i, j): the numerators are
-  // linear, so largest and least at its corners.
+  // The rectangle of (x, y) around the polygon E ∩ Q: (x, y) is linear in the point, so its
+  // least and largest lie at vertices, where E meets an edge of the box. In Q - P, the edge
+  // along axis c with the other two coordinates at their bounds meets n0 . u = 0 at
+  // u_c = p / q; x = (u_i * b2_j - u_j * b2_i) / det and y = (b1_i * u_j - b1_j * u_i) / det,
+  // rounded inward at each vertex.
   const int i = plane_.i, j = plane_.j;
   Int128 x_lo = kBeyondEveryValue, x_hi = -kBeyondEveryValue;
   Int128 y_lo = kBeyondEveryValue, y_hi = -kBeyondEveryValue;
-  for (Int128 ui : {shifted[i].lo, shifted[i].hi}) {
-    for (Int128 uj : {shifted[j].lo, shifted[j].hi}) {
-      const Int128 x = ui * b2[j] - uj * b2[i], y = b1[i] * uj - b1[j] * ui;
-      x_lo = std::min(x_lo, x);
-      x_hi = std::max(x_hi, x);
-      y_lo = std::min(y_lo, y);
-      y_hi = std::max(y_hi, y);
+  for (int c = 1; c <= 3; ++c) {
+    if (n0_[c] == 0) continue;  // parallel edges: their ends lie on the others
+    const int a = c % 3 + 1, b = a % 3 + 1;
+    for (Int128 ua : {shifted[a].lo, shifted[a].hi}) {
+      for (Int128 ub : {shifted[b].lo, shifted[b].hi}) {
+        Int128 p = -(n0_[a] * ua + n0_[b] * ub), q = n0_[c];
+        if (q < 0) {
+          p = -p;
+          q = -q;
+        }
+        if (p < shifted[c].lo * q || p > shifted[c].hi * q) continue;
+        Whole3 qu;  // q times the vertex
+        qu[a] = q * ua;
+        qu[b] = q * ub;
+        qu[c] = p;
+        const Int128 d = q * plane_.det;
+        const Int128 x = qu[i] * b2[j] - qu[j] * b2[i], y = b1[i] * qu[j] - b1[j] * qu[i];
+        x_lo = std::min(x_lo, ceil_div(x, d));
+        x_hi = std::max(x_hi, floor_div(x, d));
+        y_lo = std::min(y_lo, ceil_div(y, d));
+        y_hi = std::max(y_hi, floor_div(y, d));
+      }
     }
   }
-  const Int128 d = plane_.det;
-  points.x_ = d > 0 ? Interval{ceil_div(x_lo, d), floor_div(x_hi, d)}
-                    : Interval{ceil_div(x_hi, d), floor_div(x_lo, d)};
-  points.y_ = d > 0 ? Interval{ceil_div(y_lo, d), floor_div(y_hi, d)}
-                    : Interval{ceil_div(y_hi, d), floor_div(y_lo, d)};
+  points.x_ = {x_lo, x_hi};
+  points.y_ = {y_lo, y_hi};
   points.fat_ = points.x_.size() * points.y_.size() <= PlanePointsInBox::kFatRatio * points.count_;
   return points;
 }
@@ -167,19 +182,15 @@ std::optional<Whole3> PlanePointsInBox::near_centre() const {
   return select(count_ / 2);
 }
 
-Whole3 PlanePointsInBox::draw(Int128 index, std::mt19937_64& engine) const {
-  if (!fat_) return select(index);
+Whole3 PlanePointsInBox::uniform(std::mt19937_64& engine) const {
+  assert(count_ > 0);
+  if (!fat_) return select(uniform_below_128(engine, count_));
   while (true) {
     const Int128 x = x_.lo + uniform_below_128(engine, x_.size());
     const Int128 y = y_.lo + uniform_below_128(engine, y_.size());
     const Whole3 point = P_ + x * basis_.b1 + y * basis_.b2;
     if (in_box(point)) return point;
   }
-}
-
-Whole3 PlanePointsInBox::uniform(std::mt19937_64& engine) const {
-  assert(count_ > 0);
-  return draw(uniform_below_128(engine, count_), engine);
 }
 
 bool PlanePointsInBox::contains(const Whole3& x) const {

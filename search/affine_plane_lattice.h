@@ -46,10 +46,13 @@
 // Gram system of (3) has t below 2^38, its numerators below 2^101. Everything is exact.
 //
 // Drawing. A uniform point of E in the box is the point of a uniform rank, or, where the box is
-// fat, drawn by rejection: the coordinates (x, y) of P + x*b1 + y*b2 over the box's rectangle
-// in the plane (i, j) span a rectangle of whole pairs, each point of the box once among them;
-// where it holds at most kFatRatio times the points, pairs are drawn until one lies in the box,
-// which is uniform among the points as well, in O(1) expected draws.
+// fat, drawn by rejection: the coordinates (x, y) of the points P + x*b1 + y*b2 of the polygon
+// where E meets the box lie in the rectangle of whole pairs between the least and the largest
+// (x, y) at its vertices (where E meets an edge of the box: q * vertex has components below
+// 2^64 for the component q of n0, so the products below 2^96), each point of the box once
+// among them; where the rectangle holds at most kFatRatio times the points, pairs are drawn
+// until one lies in the box, which is uniform among the points as well, in O(1) expected
+// draws.
 #pragma once
 
 #include <cstdint>
@@ -85,8 +88,6 @@ class AffinePlaneLattice {
   PlanePointsInBox in_box(const Box& box) const;
 
  private:
-  friend class PlanePointsInBox;
-
   // z reduced modulo Lambda in the widest plane: (1).
   Whole3 reduce(const Whole3& z) const;
 
@@ -102,7 +103,8 @@ class AffinePlaneLattice {
   Int128 g11_ = 0, g12_ = 0, g22_ = 0;  // the Gram matrix of b1, b2
 };
 
-// The whole points of E in one box, in ascending (x1, x2, x3).
+// The whole points of E in one box, in ascending (x1, x2, x3): a value of some 800 bytes that
+// keeps what it needs of its plane.
 class PlanePointsInBox {
  public:
   // Where drawing by rejection may try at most this many pairs per point on average.
@@ -123,15 +125,12 @@ class PlanePointsInBox {
   // first in the order); else, where E has points in the box, the middle one of them in the
   // order (rank count() / 2); nothing where it has none.
   std::optional<Whole3> near_centre() const;
-  // A point for the uniformly drawn rank `index` < count(): the point of that rank, or where the
-  // box is fat a point drawn uniformly by rejection (each point with the chance 1 / count(),
-  // as the rank gives it). O(log^2), or O(1) expected draws of uniform_below_128.
-  Whole3 draw(Int128 index, std::mt19937_64& engine) const;
-  // A uniformly drawn point; count() > 0.
+  // A uniformly drawn point, count() > 0: the point of a uniform rank, O(log^2), or where the
+  // box is fat one drawn by rejection, O(1) expected draws of uniform_below_128.
   Whole3 uniform(std::mt19937_64& engine) const;
   // Whether x is a whole point of E in the box.
   bool contains(const Whole3& x) const;
-  // Whether draw() goes by rejection.
+  // Whether uniform() goes by rejection.
   bool fat() const { return fat_; }
 
  private:

@@ -178,15 +178,16 @@ TEST(AffinePlaneLattice, WholePointsOnlyWhereTheGcdDividesC) {
 // often: a chi-square test for boxes of either kind.
 TEST(AffinePlaneLattice, DrawsUniformly) {
   const Case cases[] = {
-      {whole(0, 0, 1), 2, box_of(-3, 3)},       // fat: a square of the lattice
-      {whole(1, 1, 1), 0, box_of(-4, 4)},       // fat: a hexagon
-      {whole(2, 1, 2), 9, box_of(-5, 5)},       //
-      {whole(1, 1, 1), 10, box_of(-4, 4)},      // thin: corners
-      {whole(1, 1, 1), 8, box_of(-4, 4)},       //
-      {whole(1, 2, 3), 18, box_of(-4, 4)},      //
-      {whole(7, 1, -5), 3, box_of(-10, 10)},    //
-      {whole(1, 40, 50), 0, box_of(-30, 30)},   // a coarse lattice
-      {whole(13, 17, 1), 11, box_of(-12, 12)},  //
+      {whole(0, 0, 1), 2, box_of(-3, 3)},   // fat: a square of the lattice
+      {whole(1, 1, 1), 0, box_of(-4, 4)},   // fat: a hexagon
+      {whole(2, 1, 2), 9, box_of(-5, 5)},   //
+      {whole(1, 1, 1), 10, box_of(-4, 4)},  // corners
+      {whole(1, 2, 3), 18, box_of(-4, 4)},
+      {whole(1, 3, 7), 0, {{Interval{-30, 30}, {0, 0}, {-30, 30}}}},   // thin: one row, askew
+      {whole(2, 5, 9), 1, {{Interval{-40, 40}, {-1, 0}, {-40, 40}}}},  // two rows
+      {whole(7, 1, -5), 3, box_of(-10, 10)},                           //
+      {whole(1, 40, 50), 0, box_of(-30, 30)},                          // a coarse lattice
+      {whole(13, 17, 1), 11, box_of(-12, 12)},                         //
   };
   int fat = 0, thin = 0;
   for (const Case& c : cases) {

@@ -347,8 +347,8 @@ std::string point_text(const Vector3& v) {
 std::string draw_line(const DrawSetting& setting, unsigned threads) {
   const lot_gerade::Selection selection =
       setting.own_lines_bound > 0
-          ? lot_gerade::Selection::with_random_lines(setting.pool, setting.own_lines_bound, setting.size,
-                                              setting.seed, threads)
+          ? lot_gerade::Selection::with_random_lines(setting.pool, setting.own_lines_bound,
+                                                     setting.size, setting.seed, threads)
           : lot_gerade::Selection(setting.pool, setting.size, setting.seed, threads);
   EXPECT_EQ(selection.size(), setting.size) << setting.name;
   if (setting.own_lines_bound == 0) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/background_output.h"
 #include "engine/side_by_side.h"
+#include "sheet/background_output.h"
 #include "sheet/worksheet.h"
 
 #ifdef _WIN32

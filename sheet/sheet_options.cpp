@@ -113,7 +113,9 @@ std::optional<std::string> read_wholes(const OptionRow& row, std::string_view te
 std::string either_of(std::span<const std::string_view> names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    text += std::string(i == 0 ? "" : i + 1 == names.size() ? " oder " : ", ") +
+    text += std::string(i == 0                  ? ""
+                        : i + 1 == names.size() ? " oder "
+                                                : ", ") +
             std::string(names[i]);
   }
   return text;
@@ -123,7 +125,8 @@ std::string either_of(std::span<const std::string_view> names) {
 std::string unknown_name(const OptionRow& row, std::string_view text) {
   std::string message(row.unknown);
   for (const auto& [mark, by] : {std::pair<std::string_view, std::string>{"%o", row.name},
-                                 {"%v", shown(text)}, {"%s", either_of(row.names)}}) {
+                                 {"%v", shown(text)},
+                                 {"%s", either_of(row.names)}}) {
     if (const std::size_t at = message.find(mark); at != std::string::npos) {
       message.replace(at, 2, by);
     }
@@ -336,7 +339,9 @@ std::string families_with(std::string_view name) {
   }
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    text += std::string(i == 0 ? "" : i + 1 == names.size() ? " und " : ", ") +
+    text += std::string(i == 0                  ? ""
+                        : i + 1 == names.size() ? " und "
+                                                : ", ") +
             std::string(names[i]);
   }
   return text;

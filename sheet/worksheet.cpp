@@ -85,7 +85,8 @@ struct OutcomeSentence {
   std::string line;
 };
 
-std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o, const OutcomeWords& words,
+std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
+                                                const OutcomeWords& words,
                                                 const SheetOptions& options) {
   using Kind = SelectionOutcome::Kind;
   const std::string range = std::to_string(options.lower) + " bis " + std::to_string(options.upper);
@@ -99,8 +100,8 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o, const
           "--anzahl " + std::to_string(*options.count) +
               (options.groups > 1 ? " mal " + std::to_string(options.groups) + " Gruppen" : "") +
               " ist zu viel: ein Blatt hält höchstens " + std::to_string(kMostExercises) +
-              " Aufgaben, und mit diesen Einstellungen gibt es " + count_text(o.available) +
-              "\n" + std::string(kUsageHint)};
+              " Aufgaben, und mit diesen Einstellungen gibt es " + count_text(o.available) + "\n" +
+              std::string(kUsageHint)};
     case Kind::kGaveUp: {
       if (o.found > 0) {
         return OutcomeSentence{0, "nach " + std::to_string(o.found) + " Aufgaben fand sich zu " +
@@ -109,11 +110,11 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o, const
                                       "gefundenen\n"};
       }
       // Givens whose draws ran out may have exercises that were not found.
-      std::string line = (o.rare == 0 ? "keine der zufällig gezogenen " + own +
-                                            " hat eine Aufgabe im Bereich "
-                                      : "zu keiner der zufällig gezogenen " + own +
-                                            " fand sich eine Aufgabe im Bereich ") +
-                         range;
+      std::string line =
+          (o.rare == 0 ? "keine der zufällig gezogenen " + own + " hat eine Aufgabe im Bereich "
+                       : "zu keiner der zufällig gezogenen " + own +
+                             " fand sich eine Aufgabe im Bereich ") +
+          range;
       if (o.direction_reach < 1) {
         line += " (" + words.too_narrow + ")\n";
       } else {
@@ -136,13 +137,14 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o, const
                                    "genügt; in so weiten Grenzen sind sie zu selten (engere "
                                    "Grenzen helfen)\n"};
       }
-      return OutcomeSentence{0, "in " + std::to_string(kRareTrials) + " Ziehungen fanden sich nur " +
-                                    std::to_string(o.found) +
-                                    " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen "
-                                    "sind sie zu selten (engere Grenzen helfen)\n"};
+      return OutcomeSentence{0,
+                             "in " + std::to_string(kRareTrials) + " Ziehungen fanden sich nur " +
+                                 std::to_string(o.found) +
+                                 " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen "
+                                 "sind sie zu selten (engere Grenzen helfen)\n"};
     case Kind::kEmpty:
-      return OutcomeSentence{
-          kNoExercise, "mit diesen Einstellungen gibt es keine Aufgabe (" + words.empty_reason + ")\n"};
+      return OutcomeSentence{kNoExercise, "mit diesen Einstellungen gibt es keine Aufgabe (" +
+                                              words.empty_reason + ")\n"};
   }
   return std::nullopt;
 }
@@ -348,8 +350,9 @@ std::string turned_sketch(const std::vector<std::string_view>& arguments, std::u
   selection->item(static_cast<std::size_t>(number - 1), item);
   const Projection view = turned_school_view(yaw, pitch);
   const bool school = yaw == 0 && pitch == 0;
-  return svg_sketch(family->scene(item), "uebung-" + std::to_string(number), number,
-                    school ? nullptr : &view);
+  Scene scene;
+  family->scene(item, scene);
+  return svg_sketch(scene, "uebung-" + std::to_string(number), number, school ? nullptr : &view);
 }
 
 }  // namespace aufgaben

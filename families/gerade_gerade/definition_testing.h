@@ -36,15 +36,6 @@ inline std::tuple<int, int, int, int, int, int> tuple_of(const Key& key) {
   return {key.B[1], key.B[2], key.B[3], key.v[1], key.v[2], key.v[3]};
 }
 
-std::ostream& operator<<(std::ostream& os, const Setting& s) {
-  return os << "A(" << s.A[1] << "," << s.A[2] << "," << s.A[3] << ") w(" << s.w[1] << "," << s.w[2]
-            << "," << s.w[3] << ") " << s.lower << ".." << s.upper << " M " << s.direction_bound
-            << (s.distance ? " abstand" : "") << (s.whole_distance ? " ganzer-abstand" : "");
-}
-
-// --- The definition, point by point, in its own arithmetic: every B of the box and every
-// direction v of [-M, M]^3 (primitive, first component that is not 0 positive).
-
 using V = std::array<Int128, 3>;
 inline V sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 inline V cross3(const V& a, const V& b) {
@@ -63,6 +54,10 @@ inline std::optional<V> whole_point_at(const V& P, Int128 num, Int128 den, const
   return r;
 }
 
+// Each case's pool by its definition: every B of the box against every direction v of
+// [-M, M]^3 that is primitive and leads with a positive component. The lines meet where
+// (B - A) . (w x v) = 0; B - A = s * w - t * v + lambda * (w x v) gives s and t by cross
+// products, and with them S, or the feet A + s * w and B + t * v of skew lines.
 inline std::map<Case, Lines> pools_by_definition(const Setting& s) {
   std::map<Case, Lines> pools;
   for (const Case c : kCases) pools[c];

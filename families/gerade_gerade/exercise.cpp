@@ -101,10 +101,11 @@ std::optional<PerpendicularSystem> perpendicular_system(const Whole3& A, const W
 }
 
 Exercise exercise_of(const Setting& setting, const Key& key) {
-  const Geometry g = geometry_of(setting);
-  const Whole3 B = convert<Int128>(key.B), v = convert<Int128>(key.v);
   Exercise e;
   e.key = key;
+  if (!is_valid(setting) || key.v == Point32{}) return e;
+  const Geometry g = geometry_of(setting);
+  const Whole3 B = convert<Int128>(key.B), v = convert<Int128>(key.v);
   e.lage = case_of(g.A, g.w, B, v);
   if (e.lage == Case::kIntersecting) {
     const RowSystem rows = row_system(g.A, g.w, B, v);

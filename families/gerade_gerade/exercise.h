@@ -93,9 +93,9 @@ struct Exercise {
   std::optional<Perpendicular> perpendicular;  // skew lines, with the distance asked
 };
 
-// The exercise of `key`, a key of one of the pools of `setting` (REQUIRES: is_valid(setting)).
-// For another key the case is still told, and the meeting and the perpendicular are given only
-// where their points are whole and 32-bit.
+// The exercise of `key`, a key of one of the pools of `setting`. For another key the case is
+// still told, and the meeting and the perpendicular are given only where their points are whole
+// and 32-bit; where the setting names no pool or v = 0, only the key (and the case windschief).
 Exercise exercise_of(const Setting& setting, const Key& key);
 
 }  // namespace aufgaben::gerade_gerade

@@ -46,11 +46,12 @@
 //   trials hit (3/4 for n >= 2; for n = 1 the pool is the point or empty, and then Z = 0).
 // - schneidend: o numbers S (j != 0), and i one of two supersets, the smaller one for the
 //   setting (each names every exercise once, so the smaller Z is the larger share):
-//   (S1) the directions: up to the table's reach (kTableReach, cut so that the blocks above
-//       start beyond it) each primitive v != along one by one, with floor(q / |v|_max) nonzero
-//       steps of t; beyond, the blocks |v|_max in [floor(m1 / 2) + 1, m1] from m1 = M' down,
-//       each all of H(m1) with floor(q / m0) steps, missing the v below the block, not
-//       primitive or along g. B = S - t * v: t the x-th nonzero step of S along v.
+//   (S1) the directions: up to the table's reach (all of M' where M' <= kTableReach, else
+//       where the blocks end, at most 3) each primitive v != along one by one, with
+//       floor(q / |v|_max) nonzero steps of t; beyond, the blocks |v|_max in
+//       [floor(m1 / 2) + 1, m1] from m1 = M' down, each all of H(m1) with floor(q / m0) steps,
+//       missing the v below the block, not primitive or along g. B = S - t * v: t the x-th
+//       nonzero step of S along v.
 //   (S2) the points: B in Q for each S, v the direction of S - B, t = its gcd; misses B = S,
 //       |v|_max > M and v along g.
 //   The share is at least 1/64 for every range. Each S in Q has a far side in each coordinate
@@ -59,14 +60,14 @@
 //   and that line has at least floor(ceil(q / 2) / m) nonzero steps. Where M' <= q / 4 this is
 //   at least q / (3 m), against the bound floor(q / m) of each of those lines in the table, so
 //   the table hits at least 1/12 of what it weighs on the sign classes, 1/16 with the class of
-//   `along` left out (its lines weigh at most a quarter of the lines |x|_max = 1, which the table
-//   always holds); a block bounds its steps by q / m0 < 2q / m and wastes the points below it,
-//   those not primitive and along's class: at least half of H(m1) are in-block primitive lines
-//   (0.516 for m1 = 2, 0.73 for large m1), and the block hits at least 1/48. Where M' > q / 4,
-//   S2 finds for each S the octant box of side e = min(M', ceil(q / 2)) >= (q + 1) / 4 towards
-//   the far sides, whose points B != S off g's line give directions within M': at least
-//   e^3 of the n^3 <= (4e)^3 points, 1/64. Measured: 0.3 to 1 (0.84 for the built-in line with
-//   M = 5 on every range from +-1000 to the full 32 bits).
+//   `along` left out (its at most 3 other lines weigh at most a quarter of the table, which
+//   holds the 13 lines of |x|_max = 1 but along, each of weight q); a block bounds its steps by q /
+//   m0 < 2q / m and wastes the points below it, those not primitive and along's class: at least
+//   half of H(m1) are in-block primitive lines (0.516 for m1 = 2, 0.73 for large m1), and the block
+//   hits at least 1/48. Where M' > q / 4, S2 finds for each S the octant box of side e = min(M',
+//   ceil(q / 2)) >= (q + 1) / 4 towards the far sides, whose points B != S off g's line give
+//   directions within M': at least e^3 of the n^3 <= (4e)^3 points, 1/64. Measured: 0.3 to 1 (0.84
+//   for the built-in line with M = 5 on every range from +-1000 to the full 32 bits).
 // - windschief without the feet: o numbers B in Q and i a point v of H(M); misses v not
 //   primitive, v along g, and v in the plane of g and B (the lines meet). The primitive lines of
 //   H(M) less the at most 2M(M + 1) lines of a plane through 0 (a plane projects one to one into
@@ -81,13 +82,18 @@
 //       |w0| * |v|_2 >= |w0 x v| >= |n0|), the tuples (n0, k, a, mu, t):
 //       n0 one of the (N - 1) / 2 points of the lattice Lambda = {u : u . w0 = 0} in [-r1, r1]^3
 //       after 0 in BoxLines' order (search/plane_lattice.h; the order turns round under u -> -u,
-//       so these are one of each pair +-n0), missing |n0|_max < r0 and n0 not primitive (or with
-//       whole distances n0 . n0 no square; where the tuples of the whole lengths of
-//       search/whole_distance.h for the box are fewer, n0 from those instead, missing j > 1, the
-//       other sign and those beyond the box); k the rank among floor(q / r0) nonzero steps;
-//       the directions v with w0 x v = a * n0 (a >= 1 picks one of +-v) are v = a * c + mu * w0
-//       for c = n0 x z made short along w0 (z . w0 = 1 short modulo Lambda: w0 x (n0 x z) = n0),
-//       with a <= A = floor(floor(sqrt(3 * m1^2 * w0 . w0)) / r0) (a * |n0| = |w0 x v| <=
+//       so these are one of each pair +-n0), turned to lead with a positive component, missing
+//       |n0|_max < r0 and n0 not primitive (or with whole distances n0 . n0 no square). Where
+//       the box is fat (the rectangle of the coordinates x, y of its points in the reduced basis
+//       holds at most 16 times its points), a trial draws the point instead by rejection from
+//       that rectangle, uniformly among the box's points but 0, so each pair +-n0 with the same
+//       chance as by its rank, in O(1) instead of O(log^2). With whole distances, where the box
+//       holds more than 4096 points and the tuples of the whole lengths of
+//       search/whole_distance.h for the box are fewer, n0 comes from those instead, missing
+//       j > 1, the other sign and those beyond the box. k the rank among floor(q / r0)
+//       nonzero steps; the directions v with w0 x v = a * n0 (a >= 1 picks one of +-v) are v = a *
+//       c + mu * w0 for c = n0 x z made short along w0 (z . w0 = 1 short modulo Lambda: w0 x (n0 x
+//       z) = n0), with a <= A = floor(floor(sqrt(3 * m1^2 * w0 . w0)) / r0) (a * |n0| = |w0 x v| <=
 //       |w0| * sqrt(3) * m1) and mu the rank among floor(2 * m1 / |w0|_max) + 1 values of the
 //       interval that keeps the coordinate of w0's largest component within m1, missing v
 //       outside the block or not primitive; t the rank among floor(q / m0) + 1 steps.
@@ -114,9 +120,12 @@
 // most Z; exact sizes only for identisch (the j) and parallel (n^3 less g's points in Q).
 //
 // Cost: the set-up weighs at most |H(kTableReach)| = 2456 directions in 64-bit words (some
-// microseconds) and, for (P), counts the lattice points of at most 33 boxes and makes at most
-// 33 coverings; its blocks are at most 21 times 33. A trial is a bisection among the segments,
-// O(1) words, and for (P) the rank of a lattice point, O(log^2).
+// microseconds; 171 where there are blocks) and, for (P), counts the lattice points of at most 33
+// boxes, O(log) each (some 10 to 40 us in all); its blocks are at most 21 times 33. With whole
+// distances it makes a covering for each box of more than 4096 points, the costly part: up to
+// about 0.7 ms for M = 10^6 on the full range. A trial is a bisection among the segments and
+// O(1) words; for (P) a rejection of O(1) expected rounds or, in boxes that are not fat, the
+// rank of a lattice point, O(log^2). Measured: 0.15 to 0.4 us a trial, 1 to 35 us a set-up.
 //
 // Arithmetic. Points of Q, A and w are 32-bit, v within 10^6, so n0 <= |w0 x v| < 2^52; z has
 // components below 2^36 after its reduction, c = n0 x z below 2^70 before and 2^34 after its
@@ -142,8 +151,9 @@
 
 namespace aufgaben::gerade_gerade {
 
-// The directions up to about kTableReach (|v|_max <= kTableReach, or half of it where M passes
-// it) are weighed one by one at set-up, at most |H(8)| = 2456 of them; those beyond in blocks.
+// Where M' (M with the feet) is at most kTableReach, all its directions are weighed one by one
+// at set-up, at most |H(8)| = 2456 of them; beyond it only those below the halving blocks, up
+// to |v|_max = 3, and the rest in blocks.
 inline constexpr std::int32_t kTableReach = 8;
 
 // How a pool draws, for tests that put each way to the test on small boxes; the defaults are
@@ -154,7 +164,7 @@ struct PoolTuning {
   enum class Superset { kSmaller, kDirections, kPoints };
   Superset superset = Superset::kSmaller;
   // windschief with whole distances: the normals n0 from the tuples of their whole lengths where
-  // those are fewer than the lattice points, always, or never.
+  // those are fewer than the lattice points of a box of more than 4096, always, or never.
   enum class WholeLengths { kWhereFewer, kAlways, kNever };
   WholeLengths whole_lengths = WholeLengths::kWhereFewer;
 };

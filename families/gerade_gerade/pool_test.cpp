@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "families/gerade_gerade/definition_testing.h"
+#include "families/gerade_gerade/solution.h"
 
 namespace aufgaben::gerade_gerade {
 namespace {
@@ -189,6 +190,8 @@ TEST(Pools, DrawUniformly) {
       {setting_of({1, 2, 1}, {1, 1, 0}, 0, 2, 1), Case::kSkew, {}},
       {setting_of({1, 2, 3}, {-1, 5, 7}, -2, 5, 2, true), Case::kSkew, {}},
       {setting_of({1, 2, 3}, {-1, 5, 7}, -2, 5, 2, true), Case::kSkew, blocks},
+      // Normals of an axis: every box is fat, and drawn by rejection.
+      {setting_of({1, 1, 0}, {0, 0, 1}, 0, 2, 2, true), Case::kSkew, blocks},
       {setting_of({1, 1, 1}, {1, 2, 2}, -2, 4, 3, true, true), Case::kSkew, {}},
       {setting_of({1, 2, 1}, {1, 1, 0}, 0, 4, 2, true, true), Case::kSkew, whole_lengths},
   };
@@ -278,6 +281,9 @@ TEST(Pools, BadSettingsGiveEmptyPools) {
       pool.list(0, 1, [&](const Key&) { ++listed; });
       EXPECT_EQ(listed, 0) << s;
     }
+    const Key key{{1, 2, 3}, {1, 0, 0}};
+    EXPECT_FALSE(exercise_of(s, key).meeting) << s;
+    EXPECT_FALSE(work_out(s, key).rows) << s;
   }
   const Pool pool(Setting{}, Case::kSkew);
   int listed = 0;

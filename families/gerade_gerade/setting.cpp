@@ -1,5 +1,7 @@
 #include "families/gerade_gerade/setting.h"
 
+#include <algorithm>
+
 #include "search/random_numbers.h"
 
 namespace aufgaben::gerade_gerade {
@@ -86,7 +88,7 @@ Geometry geometry_of(const Setting& setting) {
   Geometry g;
   g.A = convert<Int128>(setting.A);
   g.w = convert<Int128>(setting.w);
-  const Int128 h = gcd3(g.w);
+  const Int128 h = std::max<Int128>(gcd3(g.w), 1);  // 0 only for w = 0, no valid setting
   g.w0 = {g.w[1] / h, g.w[2] / h, g.w[3] / h};
   g.along = leading_positive(g.w0);
   g.L = setting.lower;

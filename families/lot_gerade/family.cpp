@@ -178,8 +178,9 @@ const AnswerForm kDistance{
     .page_label = "Abstand d(R, g), als Dezimalzahl oder Wurzel",
     .key = "d",
     .placeholder = "z. B. 8,6 oder √74",
-    .instruction = "Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa 2 · √14 "
-                   "für √56; ist er ganzzahlig, dann ist b = 1.",
+    .instruction =
+        "Den Abstand schreibst du genau als a · √b mit möglichst kleinem b, etwa 2 · √14 "
+        "für √56; ist er ganzzahlig, dann ist b = 1.",
     .value_name = "d(R, g)",
     .unsimplified_hint = kRootNotSimplified,
     .square_hint = kSquareForDistance,
@@ -218,11 +219,13 @@ char* put_array(char* at, const Vector3& v) {
 class LineSheet final : public FamilySheet {
  public:
   explicit LineSheet(const Setting& setting)
-      : setting_(setting),
-        line_(whole_setting(setting.parameters)),
-        kind_{setting.parameters.lower, setting.parameters.upper, setting.least_t,
-              setting.own_lines,        setting.all_candidates,  setting.whole_distance,
-              setting.mirror} {
+      : setting_(setting), line_(whole_setting(setting.parameters)), kind_{setting.parameters.lower,
+                                                                           setting.parameters.upper,
+                                                                           setting.least_t,
+                                                                           setting.own_lines,
+                                                                           setting.all_candidates,
+                                                                           setting.whole_distance,
+                                                                           setting.mirror} {
     if (!setting_.own_lines) {
       char text[2 * 1024];
       char* end = put_array(put(text, ",\"A\":"), setting_.parameters.A);
@@ -248,14 +251,13 @@ class LineSheet final : public FamilySheet {
     const PoolSize n = count_exercises(setting_.pool(), precision, max_trials, threads);
     return count_text(n) + (n.estimated ? ", " + precision_text(n) : "") + "\n";
   }
-  std::unique_ptr<ExerciseSelection> select(std::optional<std::uint64_t> size,
-                                            std::uint64_t seed, unsigned threads) const override {
+  std::unique_ptr<ExerciseSelection> select(std::optional<std::uint64_t> size, std::uint64_t seed,
+                                            unsigned threads) const override {
     const Pool pool = setting_.pool();
     return std::make_unique<LineSelection>(
-        setting_.own_lines
-            ? Selection::with_random_lines(pool, setting_.direction_bound, size.value_or(0), seed,
-                                           threads)
-            : Selection(pool, size, seed, threads),
+        setting_.own_lines ? Selection::with_random_lines(pool, setting_.direction_bound,
+                                                          size.value_or(0), seed, threads)
+                           : Selection(pool, size, seed, threads),
         setting_.parameters);
   }
   OutcomeWords outcome_words() const override {
@@ -285,9 +287,8 @@ class LineSheet final : public FamilySheet {
 
   std::size_t task_numbers(const ExerciseItem& room, std::span<Int128> out) const override {
     const Item& item = room.as<Item>();
-    const auto n =
-        lot_gerade::task_numbers(exact_whole(item.line.A), exact_whole(item.line.w),
-                                 exact_whole(item.exercise.R));
+    const auto n = lot_gerade::task_numbers(exact_whole(item.line.A), exact_whole(item.line.w),
+                                            exact_whole(item.exercise.R));
     std::copy(n.begin(), n.end(), out.begin());
     return n.size();
   }
@@ -343,9 +344,9 @@ class LineSheet final : public FamilySheet {
     }
     return values;
   }
-  Scene scene(const ExerciseItem& room) const override {
+  void scene(const ExerciseItem& room, Scene& into) const override {
     const Item& item = room.as<Item>();
-    return perpendicular_scene(item.line, item.exercise, setting_.mirror);
+    perpendicular_scene(item.line, item.exercise, setting_.mirror, into);
   }
   // What a line's keys and numbers take: 17 numbers of at most 40 characters and the keys around
   // them.
@@ -383,6 +384,7 @@ class LineSheet final : public FamilySheet {
     }
     return at;
   }
+
  private:
   // A and w of a sheet whose exercises share its line: the sheet's own, not the numbers'. Their
   // digits then go into the templates' text, and fewer numbers are filled in.
@@ -392,9 +394,9 @@ class LineSheet final : public FamilySheet {
     w = line_.w;
   }
   std::string line_text() const {
-    return setting_.own_lines ? std::string("Zufallsgeraden")
-                              : plain_text(point("A", line_.A)) + " " +
-                                    plain_text(named_vector("w", line_.w));
+    return setting_.own_lines
+               ? std::string("Zufallsgeraden")
+               : plain_text(point("A", line_.A)) + " " + plain_text(named_vector("w", line_.w));
   }
 
   Setting setting_;
@@ -426,9 +428,10 @@ class LineFamily final : public ExerciseFamily {
   std::optional<OptionError> check(const SheetRequest& r) const override {
     const Setting s = setting_of(r);
     if (s.parameters.w[1] == 0) {
-      return OptionError{"w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 "
-                         "aufgelöst wird",
-                         "--richtung"};
+      return OptionError{
+          "w1 darf nicht 0 sein: die Aufgaben entstehen, indem u · w = 0 nach u1 "
+          "aufgelöst wird",
+          "--richtung"};
     }
     if (s.own_lines && (r.has("--aufpunkt") || r.has("--richtung"))) {
       return OptionError{
@@ -439,9 +442,10 @@ class LineFamily final : public ExerciseFamily {
       return OptionError{"--zufallsgeraden und --alle passen nicht zusammen", "--zufallsgeraden"};
     }
     if (r.count_only && s.own_lines) {
-      return OptionError{"--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat "
-                         "jede Aufgabe ihre eigene, da gibt es nichts zu zählen",
-                         "--zufallsgeraden"};
+      return OptionError{
+          "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat "
+          "jede Aufgabe ihre eigene, da gibt es nichts zu zählen",
+          "--zufallsgeraden"};
     }
     if (s.own_lines && !r.count && !r.count_only) {
       return OptionError{"--zufallsgeraden braucht --anzahl", "--anzahl"};

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "families/lot_gerade/selection.h"
 #include "search/allocation_counting.h"
 #include "search/exercise_sampler.h"
-#include "families/lot_gerade/selection.h"
 
 namespace aufgaben::lot_gerade {
 namespace {

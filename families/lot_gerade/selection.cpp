@@ -9,10 +9,10 @@
 #include <set>
 #include <unordered_set>
 
+#include "engine/side_by_side.h"
 #include "search/exercise_sampler.h"
 #include "search/random_numbers.h"
 #include "search/whole_distance.h"
-#include "engine/side_by_side.h"
 
 namespace aufgaben::lot_gerade {
 namespace {
@@ -42,8 +42,7 @@ ExerciseSampler::Directions directions_of(const Pool& pool) {
 }
 
 // Whether candidate `c` of the sampler passes the pool's filters.
-bool passes_filters(const Pool& pool, const WholeSetting& s,
-                    const ExerciseSampler::Candidate& c) {
+bool passes_filters(const Pool& pool, const WholeSetting& s, const ExerciseSampler::Candidate& c) {
   if (!pool.filtered()) return true;
   const Whole3 F = s.foot_point(c.t);
   return pool.passes(s, F, F + Int128{c.k} * convert<Int128>(c.u));
@@ -330,8 +329,8 @@ std::optional<PoolSize> estimate_pool(const Pool& pool, const ExerciseSampler& s
                       : 0);
 }
 
-Selection::Selection(const Pool& pool, std::optional<std::uint64_t> size,
-                               std::uint64_t seed, unsigned threads)
+Selection::Selection(const Pool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
+                     unsigned threads)
     : threads_(threads) {
   set_pool(pool);
   if (size && !pool.all_candidates) {
@@ -344,9 +343,8 @@ Selection::Selection(const Pool& pool, std::optional<std::uint64_t> size,
   }
 }
 
-Selection Selection::with_random_lines(const Pool& pool,
-                                                 std::int32_t direction_bound, std::uint64_t size,
-                                                 std::uint64_t seed, unsigned threads) {
+Selection Selection::with_random_lines(const Pool& pool, std::int32_t direction_bound,
+                                       std::uint64_t size, std::uint64_t seed, unsigned threads) {
   Selection selection;
   selection.threads_ = threads;
   selection.set_pool(pool);
@@ -511,7 +509,7 @@ Point32 Selection::point_R(std::size_t index) const {
 }
 
 void Selection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least_trials,
-                          bool line_of_its_own) {
+                     bool line_of_its_own) {
   const std::uint64_t most_trials = line_of_its_own ? kGivenTrials : kRareTrials;
   const Int128 most_listed = line_of_its_own ? kListCandidates : kCountCandidates;
   drawn_ = true;
@@ -608,7 +606,7 @@ void Selection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
 // the range, where 0 is a direction) are numbered after them. A number drawn below Z + Z0 thus
 // picks every candidate with the same chance; candidates already on the sheet are drawn again.
 Selection Selection::candidates_drawn_directly(const Pool& pool, std::uint64_t size,
-                                                         std::uint64_t seed) {
+                                               std::uint64_t seed) {
   assert(pool.all_candidates);
   Selection selection;
   selection.set_pool(pool);
@@ -620,7 +618,7 @@ Selection Selection::candidates_drawn_directly(const Pool& pool, std::uint64_t s
 }
 
 void Selection::draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
-                                              std::mt19937_64& engine, std::uint64_t least_trials) {
+                                         std::mt19937_64& engine, std::uint64_t least_trials) {
   const Int128 Z = sampler.proposal_size();
   const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
   if (Z + zero == 0) {
@@ -710,8 +708,7 @@ void Selection::draw_candidates_from_list(std::uint64_t size, std::mt19937_64& e
   if (!too_large_) candidates_ = std::move(all);
 }
 
-void Selection::draw_from_list(std::uint64_t size, std::mt19937_64& engine,
-                                    std::size_t parts) {
+void Selection::draw_from_list(std::uint64_t size, std::mt19937_64& engine, std::size_t parts) {
   std::vector<BlockList<ListedPoint>> lists(parts);
   search_side_by_side<BlockList<ListedPoint>>(
       pool_, threads_, parts,

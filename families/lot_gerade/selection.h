@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/block_list.h"
 #include "family/limits.h"
 #include "family/pool_size.h"
 #include "search/distinct_exercises.h"
@@ -24,7 +25,6 @@
 #include "search/exercise_sampler.h"
 #include "search/exercise_search.h"
 #include "search/whole_setting.h"
-#include "engine/block_list.h"
 
 namespace aufgaben::lot_gerade {
 
@@ -81,7 +81,7 @@ class Selection {
   // `size`: how many to draw, with `seed`; without it, every exercise of the pool. A large pool
   // is listed and counted on `threads` threads; the sheet is the same on any number.
   Selection(const Pool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
-                 unsigned threads = 1);
+            unsigned threads = 1);
   Selection(Selection&&) noexcept;
   Selection& operator=(Selection&&) noexcept;
   ~Selection();
@@ -92,14 +92,13 @@ class Selection {
   // without exercises is drawn again. Distinct as (A, w, R). The range and least_t come from
   // `pool`, whose line is not used.
   static Selection with_random_lines(const Pool& pool, std::int32_t direction_bound,
-                                          std::uint64_t size, std::uint64_t seed,
-                                          unsigned threads = 1);
+                                     std::uint64_t size, std::uint64_t seed, unsigned threads = 1);
 
   // `size` of all the candidates of `pool` (which has all_candidates set), drawn directly as
   // wide settings draw them, with no trials beyond those the sheet needs: the draw of wide
   // settings, for tests on narrow ones.
   static Selection candidates_drawn_directly(const Pool& pool, std::uint64_t size,
-                                                  std::uint64_t seed);
+                                             std::uint64_t seed);
 
   // No exercise at all.
   bool empty() const { return empty_; }

@@ -72,8 +72,8 @@ Phrase about(const SheetKind& h, const SheetFacts& facts) {
                 : "");
   if (facts.seed) {
     phrase.insert(phrase.end(),
-                  {words("Das Blatt enthält "),
-                   math(number(static_cast<Int128>(facts.exercises))), words(" von ")});
+                  {words("Das Blatt enthält "), math(number(static_cast<Int128>(facts.exercises))),
+                   words(" von ")});
   } else {
     phrase.push_back(words("Alle "));
   }

@@ -74,8 +74,7 @@ TEST(LineWords, TheMirrorPointStepByStep) {
   EXPECT_EQ(plain_text(result(work_out(whole_setting(built_in), exact_whole(e.R)), true)),
             "Fußpunkt F(2 | −3 | −4), Spiegelpunkt R'(−6 | −6 | −3)");
   // The typical mistakes of R': F reflected at R, F − R, and R + F.
-  const std::vector<MirrorMistake> mistakes =
-      mirror_mistakes(exact_whole(e.R), s);
+  const std::vector<MirrorMistake> mistakes = mirror_mistakes(exact_whole(e.R), s);
   ASSERT_EQ(mistakes.size(), 3u);
   EXPECT_EQ(mistakes[0].mirror, (Whole3{18, 3, -6}));
   EXPECT_EQ(mistakes[1].mirror, (Whole3{-8, -3, 1}));

@@ -120,11 +120,10 @@ class PointSheet final : public FamilySheet {
     }
     return {value};
   }
-  Scene scene(const ExerciseItem& item) const override {
-    Scene scene;
-    scene.points.push_back({"P", as_vector3(point_of(item)), {}});
-    scene.label_order.push_back({});
-    return scene;
+  void scene(const ExerciseItem& item, Scene& into) const override {
+    into = Scene();
+    into.points.push_back({"P", as_vector3(point_of(item)), {}});
+    into.label_order.push_back({});
   }
   std::size_t json_room() const override { return 256; }
   char* json_keys(const ExerciseItem& item, char* at) const override {
@@ -134,6 +133,7 @@ class PointSheet final : public FamilySheet {
     std::memcpy(at, keys.data(), keys.size());
     return at + keys.size();
   }
+
  private:
   Pool pool_;
   std::int32_t lower_, upper_;

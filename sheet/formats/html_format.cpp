@@ -110,8 +110,8 @@ class HtmlWriter final : public SheetWriter {
           text += html(words.result);
           text += "</p></div>";
         });
-    out_ << svg_sketch(entry.family.scene(entry.item),
-                       std::to_string(entry.group) + "-" + std::to_string(entry.number),
+    entry.family.scene(entry.item, scene_);
+    out_ << svg_sketch(scene_, std::to_string(entry.group) + "-" + std::to_string(entry.number),
                        entry.number)
          << "</div>\n";
   }
@@ -130,6 +130,7 @@ class HtmlWriter final : public SheetWriter {
   }
 
   bool open_ = false;
+  Scene scene_;  // of the last sketch, for its room
 };
 
 }  // namespace

@@ -72,7 +72,8 @@ class LatexWriter final : public SheetWriter {
                          [this](std::uint64_t number, const SolutionWords& words,
                                 std::string& text) { append_steps(number, words, text); });
     out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
-    tex_sketch(entry.family.scene(entry.item), out_);
+    entry.family.scene(entry.item, scene_);
+    tex_sketch(scene_, out_);
     out_ << "\\end{minipage}\n";
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
@@ -106,6 +107,7 @@ class LatexWriter final : public SheetWriter {
     text += latex(words.result);
     text += "\n\\end{minipage}\\hfill\n";
   }
+  Scene scene_;  // of the last sketch, for its room
 };
 
 }  // namespace

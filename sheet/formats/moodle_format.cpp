@@ -65,7 +65,8 @@ void write_point_fields(SheetOutput& out, const AnswerValue& value) {
     std::array<WrongAnswer, 8> wrong;
     std::size_t count = 0;
     for (const AnswerMistake& m : value.mistakes) {
-      if (m.whole && count < wrong.size()) wrong[count++] = {static_cast<Int128>(m.point[i]), m.hint};
+      if (m.whole && count < wrong.size())
+        wrong[count++] = {static_cast<Int128>(m.point[i]), m.hint};
     }
     if (i > 1) out << " | ";
     write_numerical_field(out, value.point[i], std::span(wrong.data(), count));
@@ -93,13 +94,17 @@ void write_whole_field(SheetOutput& out, const AnswerValue& value) {
 }
 
 // What opens and closes an answer's fields after "label = ": a point's parentheses.
-std::string_view opening(const AnswerForm& form) { return form.kind == AnswerKind::kPoint ? "(" : ""; }
-std::string_view closing(const AnswerForm& form) { return form.kind == AnswerKind::kPoint ? ")" : ""; }
+std::string_view opening(const AnswerForm& form) {
+  return form.kind == AnswerKind::kPoint ? "(" : "";
+}
+std::string_view closing(const AnswerForm& form) {
+  return form.kind == AnswerKind::kPoint ? ")" : "";
+}
 
 // The head of an answer's paragraph, escaped twice: "<p>Fußpunkt F = (".
 std::string answer_head(const AnswerForm& form) {
-  return escape_markup("<p>" + escape_markup(std::string(form.label) + " = " +
-                                             std::string(opening(form))));
+  return escape_markup("<p>" +
+                       escape_markup(std::string(form.label) + " = " + std::string(opening(form))));
 }
 
 // The pieces that the templates fill in.
@@ -166,18 +171,17 @@ class MoodleWriter final : public SheetWriter {
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
-    write_task_piece(kHeadPiece, entry,
-                     [this](std::uint64_t number, const TaskWords& words, std::string& text) {
-                       text += std::to_string(number);
-                       text += "</text></name>\n    <questiontext format=\"html\"><text>";
-                       text += escape_markup(
-                           "<p>" +
-                           escape_markup(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
-                                         plain_text(words.givens.equation, Minus::kAscii)) +
-                           "</p><p>" + escape_markup(plain_text(words.task, Minus::kAscii)) +
-                           "</p>");
-                       if (!heads_.empty()) text += heads_.front();
-                     });
+    write_task_piece(
+        kHeadPiece, entry, [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+          text += std::to_string(number);
+          text += "</text></name>\n    <questiontext format=\"html\"><text>";
+          text += escape_markup(
+              "<p>" +
+              escape_markup(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
+                            plain_text(words.givens.equation, Minus::kAscii)) +
+              "</p><p>" + escape_markup(plain_text(words.task, Minus::kAscii)) + "</p>");
+          if (!heads_.empty()) text += heads_.front();
+        });
     const std::vector<AnswerValue> values = entry.family.answers(entry.item, entry.solution());
     // The fields, escaped as the rest: only their hints have characters that need it.
     for (std::size_t i = 0; i < forms_.size(); ++i) {
@@ -199,8 +203,7 @@ class MoodleWriter final : public SheetWriter {
     }
     out_ << instructions_;
     write_solution_piece(
-        kFeedbackPiece, entry,
-        [](std::uint64_t, const SolutionWords& words, std::string& text) {
+        kFeedbackPiece, entry, [](std::uint64_t, const SolutionWords& words, std::string& text) {
           std::string feedback = "<ol>";
           for (const SolutionStep& step : words.steps) {
             feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
@@ -211,9 +214,9 @@ class MoodleWriter final : public SheetWriter {
     // Each root once more, with its value to three places, in digits and a comma.
     for (std::size_t i = 0; i < forms_.size(); ++i) {
       if (forms_[i].kind != AnswerKind::kRoot) continue;
-      out_ << escape_markup("<p>" + escape_markup(std::string(forms_[i].value_name) + " = " +
-                                                  plain_text(root(number(values[i].square))) +
-                                                  " ≈ "));
+      out_ << escape_markup("<p>" +
+                            escape_markup(std::string(forms_[i].value_name) + " = " +
+                                          plain_text(root(number(values[i].square))) + " ≈ "));
       std::string approximately;
       append_fixed(std::sqrt(static_cast<double>(values[i].square)), 3, approximately);
       std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals

@@ -84,8 +84,7 @@ class PracticeWriter final : public SheetWriter {
             "„Prüfen“ oder der Eingabetaste. Den Lösungsweg kannst du Schritt für Schritt "
             "aufdecken.</p>\n";
     if (const std::optional<Givens>& givens = shared_givens_) {
-      out_ << "<p>" << html(givens->sentence) << ": " << inline_math(givens->equation)
-           << "</p>\n";
+      out_ << "<p>" << html(givens->sentence) << ": " << inline_math(givens->equation) << "</p>\n";
     }
     out_ << "<p class=\"about\">" << html(h.family->about(h.facts())) << "</p>\n"
          << "<div class=\"progress\"><p id=\"fortschritt\" role=\"status\" "
@@ -122,8 +121,7 @@ class PracticeWriter final : public SheetWriter {
     std::array<Int128, 2 + kMostTaskNumbers> head;
     head[0] = static_cast<Int128>(place);
     head[1] = static_cast<Int128>(entry.number);
-    const std::size_t head_count =
-        2 + family.task_numbers(entry.item, std::span(head).subspan(2));
+    const std::size_t head_count = 2 + family.task_numbers(entry.item, std::span(head).subspan(2));
     // The heading names the group.
     write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group),
                   std::span(head.data(), head_count),
@@ -149,7 +147,8 @@ class PracticeWriter final : public SheetWriter {
                     text += "<figure>";
                   });
     const std::string id = std::to_string(place);
-    out_ << svg_sketch(family.scene(entry.item), "uebung-" + id, entry.number) << "</figure>";
+    family.scene(entry.item, scene_);
+    out_ << svg_sketch(scene_, "uebung-" + id, entry.number) << "</figure>";
     write_numbers(kOtherStepsPiece, shape, way_numbers,
                   [&](std::span<const Int128> v, std::string& text) {
                     const SolutionWords words = family.solution_words(v.subspan(2), shape);
@@ -207,12 +206,13 @@ class PracticeWriter final : public SheetWriter {
               "-note\"><span class=\"mark\" id=\"" + id +
               "-note\" aria-live=\"polite\"></span></div>\n";
     }
-    text += "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n"
-            "<div class=\"verdict\" id=\"urteil-" + n +
-            "\" role=\"status\" aria-live=\"polite\"></div>\n" +
-            "<button type=\"button\" id=\"weg-knopf-" + n + "\" aria-expanded=\"false\" " +
-            "aria-controls=\"weg-" + n + "\">Lösungsweg zeigen</button>\n" +
-            "<div class=\"way\" id=\"weg-" + n + "\" hidden>\n<ol>";
+    text +=
+        "<p><button type=\"submit\" class=\"check\">Prüfen</button></p>\n</form>\n"
+        "<div class=\"verdict\" id=\"urteil-" +
+        n + "\" role=\"status\" aria-live=\"polite\"></div>\n" +
+        "<button type=\"button\" id=\"weg-knopf-" + n + "\" aria-expanded=\"false\" " +
+        "aria-controls=\"weg-" + n + "\">Lösungsweg zeigen</button>\n" +
+        "<div class=\"way\" id=\"weg-" + n + "\" hidden>\n<ol>";
   }
 
   // A fieldset of the three coordinates of a point, ids prefix1-n to prefix3-n.
@@ -322,6 +322,7 @@ class PracticeWriter final : public SheetWriter {
 
   std::string key_;
   std::span<const AnswerForm> forms_;
+  Scene scene_;                      // of the last sketch, for its room
   std::string data_;                 // of the entries since the last piece
   std::vector<std::string> pieces_;  // the data before, in order
   std::uint64_t count_ = 0;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace aufgaben {
 
 std::string exercise_heading(std::uint64_t number) { return "Aufgabe " + std::to_string(number); }

@@ -154,8 +154,7 @@ class SheetWriter {
     const FamilySheet& family = entry.family;
     write_numbers(piece, 0, std::span(numbers.data(), count),
                   [&](std::span<const Int128> n, std::string& text) {
-                    render(static_cast<std::uint64_t>(n[0]), family.task_words(n.subspan(1)),
-                           text);
+                    render(static_cast<std::uint64_t>(n[0]), family.task_words(n.subspan(1)), text);
                   });
   }
   template <typename Render>

@@ -1,5 +1,6 @@
 #include "sheet/formats/svg_sketch.h"
 
+#include <array>
 #include <string>
 
 #include "sheet/formats/markup.h"
@@ -45,8 +46,10 @@ void svg_line(const Point2& a, const Point2& b, double height, std::string_view 
   svg += "/>";
 }
 
-// A label in its box: the text on the box's baseline, an axis number as an index.
+// A label in its box: the text on the box's baseline, an axis number as an index; nothing for
+// a label left out.
 void svg_label(const Label& label, double height, std::string_view cls, std::string& svg) {
+  if (label.text.empty()) return;
   svg += "<text class=\"";
   svg += cls;
   append_number("\" x=\"", label.corner.x + 0.5, svg);
@@ -72,9 +75,11 @@ void svg_point(const Point2& at, double height, std::string& svg) {
 
 }  // namespace
 
-std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view id,
-                       std::uint64_t number, const Projection* turned, bool mirror) {
-  const Sketch s = make_sketch(p, e, kSvgStyle, turned, mirror);
+std::string svg_sketch(const Scene& scene, std::string_view id, std::uint64_t number,
+                       const Projection* turned) {
+  // One sketch's room kept for the next: sheets draw them one after the other.
+  thread_local Sketch s;
+  make_sketch(scene, kSvgStyle, turned, s);
   const double H = kSvgStyle.height;
   std::string svg;
   svg.reserve(3000);
@@ -109,26 +114,38 @@ std::string svg_sketch(const Parameters& p, const Exercise& e, std::string_view 
     svg_line(s.axis_origin, axis.tip, H, "axis", svg, marker_end);
     svg_label(axis.label, H, "axis-label", svg);
   }
-  svg_line(s.g_from, s.g_to, H, "g", svg);
-  svg_label(s.g_label, H, "label", svg);
-  if (s.has_perpendicular) {
-    svg_line(s.R, s.has_mirror ? s.mirror : s.F, H, "h", svg);
+  // A plane's piece lightly filled in the colour of the lines, with its style on the element:
+  // the sheet's style sheet is the same for every sketch.
+  for (const Sketch::Plane& plane : s.planes) {
+    svg += "<polygon class=\"plane\" points=\"";
+    for (const Point2& q : plane.corners) {
+      append_number("", q.x, svg);
+      append_number(",", H - q.y, svg);
+      svg += ' ';
+    }
+    svg +=
+        "\" fill=\"#1f4fa0\" fill-opacity=\"0.08\" stroke=\"#1f4fa0\" stroke-opacity=\"0.45\" "
+        "stroke-width=\"0.8\"/>";
+    svg_label(plane.label, H, "label", svg);
+  }
+  for (const Sketch::Line& line : s.lines) {
+    svg_line(line.from, line.to, H, "g", svg);
+    svg_label(line.label, H, "label", svg);
+  }
+  for (const Sketch::Segment& segment : s.segments) {
+    svg_line(segment.from, segment.to, H, "h", svg);
+  }
+  for (const std::array<Point2, 3>& mark : s.right_angles) {
     svg += "<polyline class=\"mark\" points=\"";
-    for (const Point2& q : s.right_angle) {
+    for (const Point2& q : mark) {
       append_number("", q.x, svg);
       append_number(",", H - q.y, svg);
       svg += ' ';
     }
     svg += "\"/>";
   }
-  svg_point(s.A, H, svg);
-  svg_point(s.F, H, svg);
-  svg_point(s.R, H, svg);
-  if (s.has_mirror) svg_point(s.mirror, H, svg);
-  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) {
-    svg_label(*label, H, "label", svg);
-  }
-  if (s.has_mirror) svg_label(s.mirror_label, H, "label", svg);
+  for (const Sketch::Point& point : s.points) svg_point(point.at, H, svg);
+  for (const Sketch::Point& point : s.points) svg_label(point.label, H, "label", svg);
   svg += "</svg>";
   return svg;
 }

@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "family/scene.h"
 #include "search/exercise.h"
 #include "sheet/formats/oblique_projection.h"
 
 namespace aufgaben {
 
-// The sketch of `exercise` on `line` as an inline <svg>; `id` makes its marker ids unique.
-// `turned` and `mirror` as make_sketch takes them.
-std::string svg_sketch(const Parameters& line, const Exercise& exercise, std::string_view id,
-                       std::uint64_t number, const Projection* turned = nullptr,
-                       bool mirror = false);
+// The sketch of `scene` as an inline <svg> (make_sketch, in the view `turned` where it is
+// given), with the label "Skizze zu Aufgabe `number`"; `id` makes its marker ids unique. In
+// turn: the caption, the axis cross, the planes, the lines with their labels, the dashed
+// segments, the right-angle marks, the points and the points' labels.
+std::string svg_sketch(const Scene& scene, std::string_view id, std::uint64_t number,
+                       const Projection* turned = nullptr);
 
 // The CSS of the sketch's SVG.
 extern const std::string_view kSketchStyle;

@@ -75,8 +75,9 @@ std::string axis_names_as_math(std::string text) {
 // The sketch's style in points: labels $A$ in 10pt math italic, about 7pt a letter.
 constexpr SketchStyle kTexStyle{170, 135, 6.5, 7, 1.5};
 
-// A label in its box: $A$, or $x_1$ for an axis.
+// A label in its box: $A$, or $x_1$ for an axis; nothing for a label left out.
 void tex_label(const Label& label, SheetOutput& out) {
+  if (label.text.empty()) return;
   out << "\\put"sv;
   tex_coordinates(label.corner.x, label.corner.y, out);
   out << "{\\makebox(0,0)[bl]{$"sv;
@@ -87,6 +88,28 @@ void tex_label(const Label& label, SheetOutput& out) {
     out << label.text;
   }
   out << "$}}\n"sv;
+}
+
+// A plane's piece: lightly filled with thin grey lines along its first side, a little under
+// 3pt apart (the kernel's picture fills nothing), its edges in the grey of the axes, and its
+// label.
+void tex_plane(const Sketch::Plane& plane, SheetOutput& out) {
+  const std::array<Point2, 4>& c = plane.corners;
+  const Point2 side{c[1].x - c[0].x, c[1].y - c[0].y}, up{c[3].x - c[0].x, c[3].y - c[0].y};
+  const double side_length = std::max(std::hypot(side.x, side.y), 1e-9);
+  const double height = std::abs(side.x * up.y - side.y * up.x) / side_length;
+  const double rows = height / 2.8;  // not a number where the corners are none
+  const int hatches = rows >= 1 ? static_cast<int>(std::min(rows, 200.0)) : 0;
+  out << "{\\color[gray]{0.88}\n"sv;
+  for (int i = 1; i <= hatches; ++i) {
+    const double t = static_cast<double>(i) / (hatches + 1);
+    tex_straight(along(c[0], c[3], t), along(c[1], c[2], t), out);
+    out << '\n';
+  }
+  out << "}{\\color[gray]{0.45}\n"sv;
+  for (std::size_t i = 0; i < 4; ++i) tex_straight(c[i], c[(i + 1) % 4], out);
+  out << "\n}\n"sv;
+  tex_label(plane.label, out);
 }
 
 // The text of a sketch's axis cross, the same in every sketch of one view: kept for the last
@@ -127,8 +150,10 @@ const std::string& axis_cross_tex(const Sketch& s) {
 
 }  // namespace
 
-void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput& out) {
-  const Sketch s = make_sketch(p, e, kTexStyle, nullptr, mirror);
+void tex_sketch(const Scene& scene, SheetOutput& out) {
+  // One sketch's room kept for the next: sheets draw them one after the other.
+  thread_local Sketch s;
+  make_sketch(scene, kTexStyle, nullptr, s);
   out << "\\setlength{\\unitlength}{1pt}\n\\begin{picture}(170,135)\n"sv;
   if (!s.caption.empty()) {
     // The few captions there are, each made LaTeX once.
@@ -141,25 +166,27 @@ void tex_sketch(const Parameters& p, const Exercise& e, bool mirror, SheetOutput
     tex_coordinates(s.caption_corner.x, s.caption_corner.y, out);
     out << "{\\makebox(0,0)[bl]{\\scriptsize "sv << caption_tex << "}}\n"sv;
   }
-  out << axis_cross_tex(s) << "\\linethickness{0.9pt}\n"sv;
-  tex_straight(s.g_from, s.g_to, out);
-  out << '\n';
-  tex_label(s.g_label, out);
+  out << axis_cross_tex(s);
+  for (const Sketch::Plane& plane : s.planes) tex_plane(plane, out);
+  out << "\\linethickness{0.9pt}\n"sv;
+  for (const Sketch::Line& line : s.lines) {
+    tex_straight(line.from, line.to, out);
+    out << '\n';
+    tex_label(line.label, out);
+  }
   out << "\\thinlines\n"sv;
-  if (s.has_perpendicular) {
-    tex_dashed(s.R, s.has_mirror ? s.mirror : s.F, out);
-    tex_straight(s.right_angle[0], s.right_angle[1], out);
-    tex_straight(s.right_angle[1], s.right_angle[2], out);
+  for (const Sketch::Segment& segment : s.segments) tex_dashed(segment.from, segment.to, out);
+  for (const std::array<Point2, 3>& mark : s.right_angles) {
+    tex_straight(mark[0], mark[1], out);
+    tex_straight(mark[1], mark[2], out);
     out << '\n';
   }
-  const Point2 points[] = {s.A, s.F, s.R, s.mirror};
-  for (std::size_t i = 0; i < (s.has_mirror ? 4u : 3u); ++i) {
+  for (const Sketch::Point& point : s.points) {
     out << "\\put"sv;
-    tex_coordinates(points[i].x, points[i].y, out);
+    tex_coordinates(point.at.x, point.at.y, out);
     out << "{\\circle*{3}}\n"sv;
   }
-  for (const Label* label : {&s.A_label, &s.F_label, &s.R_label}) tex_label(*label, out);
-  if (s.has_mirror) tex_label(s.mirror_label, out);
+  for (const Sketch::Point& point : s.points) tex_label(point.label, out);
   out << "\\end{picture}\n"sv;
 }
 

@@ -2,12 +2,15 @@
 // the sheet's output.
 #pragma once
 
+#include "family/scene.h"
 #include "search/exercise.h"
 #include "sheet/formats/sheet_output.h"
 
 namespace aufgaben {
 
-// The sketch of `exercise` on `line` (with the mirror point R' where `mirror`), as a picture.
-void tex_sketch(const Parameters& line, const Exercise& exercise, bool mirror, SheetOutput& out);
+// The sketch of `scene` (make_sketch) as a picture, in turn: the caption, the axis cross, the
+// planes, the lines with their labels, the dashed segments, the right-angle marks, the points
+// and the points' labels.
+void tex_sketch(const Scene& scene, SheetOutput& out);
 
 }  // namespace aufgaben

@@ -114,18 +114,17 @@ class MarkdownWriter final : public SheetWriter {
          << "\n";
   }
   void solution(const SheetEntry& entry) override {
-    write_solution_piece(
-        kSolutionPiece, entry,
-        [](std::uint64_t number, const SolutionWords& words, std::string& text) {
-      text += "\n### ";
-      text += solution_heading(number);
-      text += "\n\n";
-      for (const SolutionStep& step : words.steps) {
-        text += "- `";
-        text += plain_text(step);
-        text += "`\n";
-      }
-    });
+    write_solution_piece(kSolutionPiece, entry,
+                         [](std::uint64_t number, const SolutionWords& words, std::string& text) {
+                           text += "\n### ";
+                           text += solution_heading(number);
+                           text += "\n\n";
+                           for (const SolutionStep& step : words.steps) {
+                             text += "- `";
+                             text += plain_text(step);
+                             text += "`\n";
+                           }
+                         });
   }
 };
 
