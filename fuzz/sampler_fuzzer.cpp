@@ -11,11 +11,11 @@
 #include <limits>
 #include <set>
 
+#include "families/lot_gerade/selection.h"
 #include "search/distinct_exercises.h"
 #include "search/exercise_sampler.h"
 #include "search/search_testing.h"
 #include "search/whole_distance.h"
-#include "sheet/selection.h"
 
 namespace {
 
@@ -97,13 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The sheet's pool, with whole distances or mirror points in the range where the bytes say:
     // the distinct exercises that pass, by their definition.
-    const aufgaben::SheetPool sheet_pool{p, false, 1, bytes.ConsumeBool(), bytes.ConsumeBool()};
+    const aufgaben::lot_gerade::Pool sheet_pool{p, false, 1, bytes.ConsumeBool(),
+                                                bytes.ConsumeBool()};
     const aufgaben::WholeSetting s = aufgaben::whole_setting(p);
     std::size_t passing = 0;
     for (const auto& [R, e] : pool) {
       passing += sheet_pool.passes(s, aufgaben::exact_whole(e.F), aufgaben::exact_whole(e.R));
     }
-    const aufgaben::SheetSelection sheet(sheet_pool, 7, seed);
+    const aufgaben::lot_gerade::Selection sheet(sheet_pool, 7, seed);
     if (sheet.empty() != (passing == 0)) __builtin_trap();
     std::set<aufgaben::Point64> seen;
     for (std::size_t i = 0; i < sheet.size(); ++i) {
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const aufgaben::Parameters p = wide_setting(bytes);
   const auto start = std::chrono::steady_clock::now();
-  const aufgaben::SheetSelection sheet(aufgaben::SheetPool{p}, 10, seed);
+  const aufgaben::lot_gerade::Selection sheet(aufgaben::lot_gerade::Pool{p}, 10, seed);
   std::set<aufgaben::Point64> seen;
   for (std::size_t i = 0; i < sheet.size(); ++i) {
     const aufgaben::Exercise e = sheet.item(i).exercise;

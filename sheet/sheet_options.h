@@ -28,8 +28,8 @@ struct SheetOptions {
   SheetPart part = SheetPart::kBoth;  // --teil
   std::string title;                  // --titel, else the family's heading
   SheetFormat format = SheetFormat::kText;
-  bool help = false;              // --help
-  bool version = false;           // --version
+  bool help = false;               // --help
+  bool version = false;            // --version
   std::vector<GivenOption> given;  // every option given, in its order, with its value
 
   // What the family is asked for.

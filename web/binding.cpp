@@ -60,8 +60,9 @@ val check(const val& arguments) {
 // Rows of the option table as JSON: name, grammar, value, help, least, most, the names of a
 // choice, the form's label and the names of its numbers, and whether it belongs to a sheet.
 std::string rows_json(std::span<const aufgaben::OptionRow> rows) {
-  constexpr std::string_view kGrammars[] = {"flag",   "whole",  "two_wholes", "three_wholes",
-                                            "four_wholes", "seed", "choice", "choices", "title"};
+  constexpr std::string_view kGrammars[] = {"flag",         "whole",       "two_wholes",
+                                            "three_wholes", "four_wholes", "seed",
+                                            "choice",       "choices",     "title"};
   std::string json = "[";
   for (const aufgaben::OptionRow& row : rows) {
     if (json.size() > 1) json += ",";

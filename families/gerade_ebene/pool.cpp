@@ -54,7 +54,6 @@ double least_hit_share(Case lage) {
 
 CrossingLines::CrossingLines(const Setting& setting)
     : n_(convert<Int128>(setting.n)),
-      C_(setting.C),
       L_(setting.lower),
       U_(setting.upper),
       D_(Int128{setting.upper} - setting.lower),

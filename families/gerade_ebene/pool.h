@@ -171,7 +171,7 @@ class CrossingLines {
 
   bool empty_ = true;
   Whole3 n_;
-  Int128 C_ = 0, L_ = 0, U_ = -1, D_ = -1, M_ = 0, T0_ = 1;
+  Int128 L_ = 0, U_ = -1, D_ = -1, M_ = 0, T0_ = 1;
   AffinePlaneLattice plane_;
   PlanePointsInBox points_;  // E ∩ Q
   Int128 N_E_ = 0;
