@@ -98,6 +98,7 @@ template <typename Key>
 struct DrawnKeys {
   BlockList<Key> keys;
   SelectionOutcome outcome;
+  std::uint64_t trials = 0;  // that the draw made
 };
 
 namespace pool_draw_internal {
@@ -130,11 +131,20 @@ void keep_shuffled(BlockList<Key>& all, std::uint64_t take, std::mt19937_64& eng
 
 }  // namespace pool_draw_internal
 
+// How far a draw goes: the trials every sheet makes (for its estimate), the most it may make,
+// and the most a listing may cost. A sheet's own; one exercise of givens of their own makes no
+// trials beyond those it needs and few in all, and lists only where that is quick.
+struct DrawLimits {
+  std::uint64_t least_trials = kSheetTrials;
+  std::uint64_t most_trials = kRareTrials;
+  Int128 most_listed = kCountCost;
+};
+
 // A sheet of `size` exercises drawn with `seed`, as above; without a size, the pool's size for
-// the sheet's head (its exercises are then listed by for_each_in_pool).
+// the sheet's head (its exercises are then listed by PoolSelection::for_each).
 template <typename Pool, typename Key = PoolKey<Pool>>
 DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> size,
-                              std::uint64_t seed, unsigned threads) {
+                              std::uint64_t seed, unsigned threads, const DrawLimits& limits = {}) {
   using namespace pool_draw_internal;
   DrawnKeys<Key> drawn;
   SelectionOutcome& outcome = drawn.outcome;
@@ -184,8 +194,8 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
   }
   std::unordered_set<Key, KeyHash<Key>> seen;
   std::uint64_t trials = 0, hits = 0;
-  while (drawn.keys.size() < *size || trials < kSheetTrials) {
-    if (trials == kRareTrials) {
+  while (drawn.keys.size() < *size || trials < limits.least_trials) {
+    if (trials == limits.most_trials) {
       if (drawn.keys.size() < *size) outcome.kind = SelectionOutcome::Kind::kTooRare;
       break;
     }
@@ -198,7 +208,7 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
         return drawn;
       }
       if ((hits == 0 || a.estimate < 2 * static_cast<double>(*size)) &&
-          pool.listing_cost() <= kCountCost) {
+          pool.listing_cost() <= limits.most_listed) {
         drawn.keys = BlockList<Key>();
         finish_listed(list_pool(pool, threads), engine);
         return drawn;
@@ -211,6 +221,7 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
     if (drawn.keys.size() < *size && seen.insert(*key).second) drawn.keys.push_back(*key);
   }
   if (hits > 0) outcome.available = estimate_from_trials(proposal_of(pool), hits, trials);
+  drawn.trials = trials;
   // Joined, for the places of its keys.
   std::vector<BlockList<Key>> gathered(1);
   gathered[0] = std::move(drawn.keys);

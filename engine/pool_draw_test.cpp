@@ -1,5 +1,8 @@
 #include "engine/pool_draw.h"
 
+#include "engine/case_draw.h"
+#include "engine/own_givens.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +130,61 @@ TEST(PoolDraw, CountsExactlyOrEstimatesWithinTheErrorItStates) {
   ASSERT_TRUE(estimated.estimated);
   EXPECT_LE(estimated.relative_error, 0.011);
   EXPECT_NEAR(estimated.estimate, 1e9, 1e9 * estimated.relative_error);
+}
+
+// The cases: each exercise a case with exercises left, each equally likely, then one of its own;
+// a case of few gives them all, and the others the rest.
+TEST(CaseDraw, EachCaseEquallyOftenUntilItRunsOut) {
+  const EvenPool big{1000, 1000}, other{1000, Int128{1} << 40}, small{3, 3};
+  std::vector<int> first(2);
+  for (std::uint64_t seed = 0; seed < 2000; ++seed) {
+    const DrawnCases<Key> drawn = draw_from_cases<EvenPool>({&big, &other}, 10, seed, 1);
+    ASSERT_EQ(drawn.keys.size(), 10u);
+    ++first[drawn.keys[0].which];
+  }
+  // Binomial(2000, 1/2): 4 standard errors are 89.
+  EXPECT_NEAR(first[0], 1000, 89);
+  const DrawnCases<Key> drawn = draw_from_cases<EvenPool>({&small, &big}, 20, 5, 1);
+  ASSERT_EQ(drawn.keys.size(), 20u);
+  std::set<std::int64_t> from_small, from_big;
+  for (const auto& [which, key] : drawn.keys)
+    (which == 0 ? from_small : from_big).insert(key.value);
+  EXPECT_EQ(from_small.size(), 3u);
+  EXPECT_EQ(from_big.size(), 17u);
+  EXPECT_EQ(drawn.outcome.available.exact, 1003u);
+  const EvenPool none{0, 0};
+  EXPECT_EQ(draw_from_cases<EvenPool>({&none}, 5, 1, 1).outcome.kind,
+            SelectionOutcome::Kind::kEmpty);
+}
+
+struct Givens {
+  std::int64_t size;
+  friend bool operator==(const Givens&, const Givens&) = default;
+};
+std::size_t hash(const Givens& g) { return static_cast<std::size_t>(g.size); }
+
+// Givens of their own: each exercise from its givens' pool, each (givens, exercise) once;
+// givens without an exercise drawn again, until so many in a row that the draw gives up.
+TEST(OwnGivens, EachExerciseFromItsGivensPoolOnce) {
+  auto pool_of = [](const Givens& g) { return EvenPool{g.size, g.size}; };
+  const DrawnOwn<Givens, Key> drawn = draw_with_own_givens<Givens, EvenPool>(
+      30, 3,
+      [](std::mt19937_64& engine) {
+        return std::optional<Givens>{{static_cast<std::int64_t>(uniform_below(engine, 4))}};
+      },
+      pool_of);
+  ASSERT_EQ(drawn.exercises.size(), 6u);  // 1 + 2 + 3 of the pools of sizes 1, 2 and 3
+  EXPECT_EQ(drawn.outcome.kind, SelectionOutcome::Kind::kGaveUp);
+  EXPECT_EQ(drawn.outcome.futile, kFutileGivens);
+  for (const auto& [givens, key] : drawn.exercises) {
+    EXPECT_TRUE(key.value % 2 == 0 && key.value < 2 * givens.size);
+  }
+  // No givens at all: given up at once, the range too narrow.
+  const DrawnOwn<Givens, Key> none = draw_with_own_givens<Givens, EvenPool>(
+      5, 3, [](std::mt19937_64&) { return std::optional<Givens>(); }, pool_of);
+  EXPECT_EQ(none.outcome.kind, SelectionOutcome::Kind::kGaveUp);
+  EXPECT_EQ(none.outcome.direction_reach, 0);
+  EXPECT_TRUE(none.exercises.empty());
 }
 
 }  // namespace

@@ -184,19 +184,23 @@ class FamilySheet {
   virtual std::string storage_setting() const = 0;
 
   // --- An exercise.
-  // Its numbers for the task's template, at most 24, into `out`; how many. They decide
-  // task_words.
-  virtual std::size_t task_numbers(const ExerciseItem& item, std::span<Int128> out) const = 0;
-  virtual TaskWords task_words(std::span<const Int128> numbers) const = 0;
+  // Its numbers for the task's template, at most 24, into `out`; how many; and the shape of its
+  // task (below 2^16): what the task's words choose by beside the numbers (a case of the family,
+  // which also decides what is asked). Numbers and shape decide task_words.
+  virtual std::size_t task_numbers(const ExerciseItem& item, std::span<Int128> out,
+                                   std::uint32_t& shape) const = 0;
+  virtual TaskWords task_words(std::span<const Int128> numbers, std::uint32_t shape) const = 0;
   // Its worked solution, made in `into`.
   virtual void work_out(const ExerciseItem& item, SolutionRoom& into) const = 0;
-  // The solution's numbers for its template, at most 30, and the shape of its steps.
+  // The solution's numbers for its template, at most 30, and the shape of its steps (below
+  // 2^16).
   virtual std::size_t solution_numbers(const ExerciseItem& item, const SolutionRoom& solution,
                                        std::span<Int128> out, std::uint32_t& shape) const = 0;
   virtual SolutionWords solution_words(std::span<const Int128> numbers,
                                        std::uint32_t shape) const = 0;
-  // What a learner enters, in the order the quiz asks it, and the values with their mistakes.
-  virtual std::span<const AnswerForm> answer_forms() const = 0;
+  // What a learner enters for a task of `shape`, in the order the quiz asks it; and an
+  // exercise's values, one for each form of its task's shape, with their mistakes.
+  virtual std::span<const AnswerForm> answer_forms(std::uint32_t task_shape) const = 0;
   virtual std::vector<AnswerValue> answers(const ExerciseItem& item,
                                            const SolutionRoom& solution) const = 0;
   // The picture of the exercise, made in `into`, whose room is used again.

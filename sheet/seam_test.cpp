@@ -109,6 +109,15 @@ TEST(Seam, EveryFormCarriesTheFamilysExercises) {
   const std::string moodle = run(quiz).out;
   EXPECT_EQ(occurrences(moodle, "<question type=\"cloze\">"), 18);
   EXPECT_GE(occurrences(moodle, "Die dritte Koordinate fehlt."), 10);
+  // And whether the sum is even as a choice, the other case answered with its hint.
+  int even = 0;
+  for (const auto& e : exercises) even += e[3] % 2 == 0;
+  EXPECT_EQ(
+      occurrences(moodle, "{1:MULTICHOICE:=gerade#Richtig~ungerade#Teile die Summe durch 2.}"),
+      even);
+  EXPECT_EQ(
+      occurrences(moodle, "{1:MULTICHOICE:gerade#Teile die Summe durch 2.~=ungerade#Richtig}"),
+      18 - even);
 }
 
 }  // namespace

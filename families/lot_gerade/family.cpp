@@ -285,14 +285,16 @@ class LineSheet final : public FamilySheet {
            std::to_string(setting_.parameters.upper);
   }
 
-  std::size_t task_numbers(const ExerciseItem& room, std::span<Int128> out) const override {
+  std::size_t task_numbers(const ExerciseItem& room, std::span<Int128> out,
+                           std::uint32_t& shape) const override {
+    shape = 0;
     const Item& item = room.as<Item>();
     const auto n = lot_gerade::task_numbers(exact_whole(item.line.A), exact_whole(item.line.w),
                                             exact_whole(item.exercise.R));
     std::copy(n.begin(), n.end(), out.begin());
     return n.size();
   }
-  TaskWords task_words(std::span<const Int128> numbers) const override {
+  TaskWords task_words(std::span<const Int128> numbers, std::uint32_t) const override {
     TaskNumbers n = read_task_numbers(numbers);
     use_sheet_line(n.A, n.w);
     return {line_givens(n.A, n.w), task(n.R, setting_.mirror)};
@@ -319,7 +321,7 @@ class LineSheet final : public FamilySheet {
     return {line_givens(n.A, n.w), solution_steps(n.A, n.w, n.solution, shape),
             result(n.solution, (shape & kShapeMirror) != 0)};
   }
-  std::span<const AnswerForm> answer_forms() const override {
+  std::span<const AnswerForm> answer_forms(std::uint32_t) const override {
     return std::span(kAnswers).first(setting_.mirror ? 3 : 2);
   }
   std::vector<AnswerValue> answers(const ExerciseItem& room,

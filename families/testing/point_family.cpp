@@ -57,6 +57,17 @@ const AnswerForm kSum{.kind = AnswerKind::kWhole,
                       .page_wrong = "Die Summe ist falsch.",
                       .verdict_wrong = "Die Summe stimmt noch nicht."};
 
+const AnswerForm kParity{.kind = AnswerKind::kChoice,
+                         .label = "Die Summe ist",
+                         .page_label = "Die Summe ist",
+                         .key = "p",
+                         .choices = {"gerade", "ungerade"},
+                         .page_missing = "Bitte wähle, ob die Summe gerade ist.",
+                         .page_right = "Das stimmt.",
+                         .page_wrong = "Das stimmt nicht.",
+                         .verdict_wrong = "Gerade oder ungerade: das stimmt noch nicht."};
+const AnswerForm kAnswers[] = {kSum, kParity};
+
 Whole3 point_of(const ExerciseItem& item) { return convert<Int128>(item.as<Key>().P); }
 Int128 sum_of(const Whole3& P) { return P[1] + P[2] + P[3]; }
 
@@ -84,12 +95,14 @@ class PointSheet final : public FamilySheet {
   std::string storage_setting() const override {
     return std::to_string(lower_) + ".." + std::to_string(upper_);
   }
-  std::size_t task_numbers(const ExerciseItem& item, std::span<Int128> out) const override {
+  std::size_t task_numbers(const ExerciseItem& item, std::span<Int128> out,
+                           std::uint32_t& shape) const override {
+    shape = 0;
     const Whole3 P = point_of(item);
     std::copy(P.components.begin(), P.components.end(), out.begin());
     return 3;
   }
-  TaskWords task_words(std::span<const Int128> n) const override {
+  TaskWords task_words(std::span<const Int128> n, std::uint32_t) const override {
     return {{{words("Gegeben ist der Punkt")}, point("P", {n[0], n[1], n[2]})},
             {words("Berechne die Summe "), math(symbol("s")), words(" seiner Koordinaten.")}};
   }
@@ -108,9 +121,9 @@ class PointSheet final : public FamilySheet {
     std::vector<SolutionStep> steps;
     steps.push_back({"", &kLabel, nullptr,
                      terms(sum(terms(number(n[0]), number(n[1]), number(n[2]))), number(n[3]))});
-    return {task_words(n).givens, std::move(steps), {words("Summe "), math(number(n[3]))}};
+    return {task_words(n, 0).givens, std::move(steps), {words("Summe "), math(number(n[3]))}};
   }
-  std::span<const AnswerForm> answer_forms() const override { return {&kSum, 1}; }
+  std::span<const AnswerForm> answer_forms(std::uint32_t) const override { return kAnswers; }
   std::vector<AnswerValue> answers(const ExerciseItem& item, const SolutionRoom& s) const override {
     AnswerValue value;
     value.whole = s.as<Int128>();
@@ -118,7 +131,10 @@ class PointSheet final : public FamilySheet {
     if (forgotten != value.whole) {
       value.mistakes.push_back({.value = forgotten, .hint = "Die dritte Koordinate fehlt."});
     }
-    return {value};
+    AnswerValue parity;
+    parity.choice = value.whole % 2 == 0 ? 0 : 1;
+    parity.mistakes.push_back({.choice = 1 - parity.choice, .hint = "Teile die Summe durch 2."});
+    return {value, parity};
   }
   void scene(const ExerciseItem& item, Scene& into) const override {
     into = Scene();

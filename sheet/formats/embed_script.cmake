@@ -1,8 +1,10 @@
-# Makes a script a string of the program: writes a header with the script of SCRIPT as the
-# string_view NAME, in a raw string literal. Called as
+# Makes a script a string of the program: writes a header with the script of SCRIPT, without
+# the comment at its head, as the string_view NAME, in a raw string literal. Called as
 #   cmake -DSCRIPT=... -DNAME=... -DOUTPUT=... -P embed_script.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${SCRIPT} script)
+# The comment at the file's head is for its readers, not for every page: it goes.
+string(REGEX REPLACE "^(//[^\n]*\n)+" "" script "${script}")
 string(FIND "${script}" ")js\"" end)
 if(NOT end EQUAL -1)
   message(FATAL_ERROR "${SCRIPT} holds the end of its literal")

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -83,6 +84,27 @@ void write_root_fields(SheetOutput& out, const AnswerForm& form, const AnswerVal
   write_numerical_field(out, b, for_b);
 }
 
+// A choice among the form's cases: the right one at 100 %, each other with the hint of the
+// typical mistake that names it, where there is one.
+void write_choice_field(SheetOutput& out, const AnswerForm& form, const AnswerValue& value) {
+  out << "{1:MULTICHOICE:";
+  for (std::size_t i = 0; i < form.choices.size(); ++i) {
+    if (i > 0) out << '~';
+    if (i == value.choice) {
+      out << '=' << escape_markup_once(form.choices[i]) << "#Richtig";
+      continue;
+    }
+    out << escape_markup_once(form.choices[i]);
+    for (const AnswerMistake& m : value.mistakes) {
+      if (m.choice == i) {
+        out << '#' << escape_markup_once(m.hint);
+        break;
+      }
+    }
+  }
+  out << '}';
+}
+
 // The whole number of a field, with its typical mistakes.
 void write_whole_field(SheetOutput& out, const AnswerValue& value) {
   std::array<WrongAnswer, 8> wrong;
@@ -134,15 +156,7 @@ class MoodleWriter final : public SheetWriter {
  public:
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
 
-  // Each quiz in a category of its own: the title, then the setting with its seed, so that two
-  // imports never share a category; each group a subcategory of its own, so that a quiz can
-  // draw from one group.
-  void start() override {
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
-    forms_ = header_.family->answer_forms();
-    instructions_ = instructions(forms_);
-    for (const AnswerForm& form : forms_) heads_.push_back(answer_head(form));
-  }
+  void start() override { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
   // Each quiz in a category of its own: the title, then the setting with its seed, so that two
   // imports never share a category; each group a subcategory of its own, so that a quiz can
   // draw from one group.
@@ -171,8 +185,8 @@ class MoodleWriter final : public SheetWriter {
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
     out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
-    write_task_piece(
-        kHeadPiece, entry, [this](std::uint64_t number, const TaskWords& words, std::string& text) {
+    const std::uint32_t shape = write_task_piece(
+        kHeadPiece, entry, [](std::uint64_t number, const TaskWords& words, std::string& text) {
           text += std::to_string(number);
           text += "</text></name>\n    <questiontext format=\"html\"><text>";
           text += escape_markup(
@@ -180,13 +194,14 @@ class MoodleWriter final : public SheetWriter {
               escape_markup(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
                             plain_text(words.givens.equation, Minus::kAscii)) +
               "</p><p>" + escape_markup(plain_text(words.task, Minus::kAscii)) + "</p>");
-          if (!heads_.empty()) text += heads_.front();
         });
+    const Asked& asked = asked_of(entry.family, shape);
+    const std::span<const AnswerForm> forms = asked.forms;
     const std::vector<AnswerValue> values = entry.family.answers(entry.item, entry.solution());
     // The fields, escaped as the rest: only their hints have characters that need it.
-    for (std::size_t i = 0; i < forms_.size(); ++i) {
-      const AnswerForm& form = forms_[i];
-      if (i > 0) out_ << heads_[i];
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      const AnswerForm& form = forms[i];
+      out_ << asked.heads[i];
       switch (form.kind) {
         case AnswerKind::kPoint:
           write_point_fields(out_, values[i]);
@@ -195,13 +210,15 @@ class MoodleWriter final : public SheetWriter {
           write_root_fields(out_, form, values[i]);
           break;
         case AnswerKind::kWhole:
-        case AnswerKind::kChoice:
           write_whole_field(out_, values[i]);
+          break;
+        case AnswerKind::kChoice:
+          write_choice_field(out_, form, values[i]);
           break;
       }
       out_ << escape_markup(std::string(closing(form)) + "</p>");
     }
-    out_ << instructions_;
+    out_ << asked.instructions;
     write_solution_piece(
         kFeedbackPiece, entry, [](std::uint64_t, const SolutionWords& words, std::string& text) {
           std::string feedback = "<ol>";
@@ -212,10 +229,10 @@ class MoodleWriter final : public SheetWriter {
           text += escape_markup(feedback);
         });
     // Each root once more, with its value to three places, in digits and a comma.
-    for (std::size_t i = 0; i < forms_.size(); ++i) {
-      if (forms_[i].kind != AnswerKind::kRoot) continue;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      if (forms[i].kind != AnswerKind::kRoot) continue;
       out_ << escape_markup("<p>" +
-                            escape_markup(std::string(forms_[i].value_name) + " = " +
+                            escape_markup(std::string(forms[i].value_name) + " = " +
                                           plain_text(root(number(values[i].square))) + " ≈ "));
       std::string approximately;
       append_fixed(std::sqrt(static_cast<double>(values[i].square)), 3, approximately);
@@ -227,9 +244,24 @@ class MoodleWriter final : public SheetWriter {
   void finish() override { out_ << "</quiz>\n"; }
 
  private:
-  std::span<const AnswerForm> forms_;
-  std::string instructions_;
-  std::vector<std::string> heads_;  // of each answer's paragraph
+  // What a question of a family's task of one shape asks: its forms, the head of each one's
+  // paragraph and the instructions, escaped once for the sheet.
+  struct Asked {
+    std::span<const AnswerForm> forms;
+    std::vector<std::string> heads;
+    std::string instructions;
+  };
+  const Asked& asked_of(const FamilySheet& family, std::uint32_t shape) {
+    const auto [at, made] = asked_.try_emplace({&family, shape});
+    if (made) {
+      Asked& asked = at->second;
+      asked.forms = family.answer_forms(shape);
+      for (const AnswerForm& form : asked.forms) asked.heads.push_back(answer_head(form));
+      asked.instructions = instructions(asked.forms);
+    }
+    return at->second;
+  }
+  std::map<std::pair<const FamilySheet*, std::uint32_t>, Asked> asked_;
 };
 
 }  // namespace

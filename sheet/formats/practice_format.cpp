@@ -75,7 +75,6 @@ class PracticeWriter final : public SheetWriter {
            (h.seed ? "seed " + std::to_string(*h.seed) : std::string("alle")) + ":" +
            h.family->storage_setting() + ":" + std::to_string(h.groups) + ":" +
            std::to_string(h.exercises);
-    forms_ = h.family->answer_forms();
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
          << escape_markup(h.title) << "</title>\n<style>" << kStyle << kSketchStyle
@@ -121,14 +120,18 @@ class PracticeWriter final : public SheetWriter {
     std::array<Int128, 2 + kMostTaskNumbers> head;
     head[0] = static_cast<Int128>(place);
     head[1] = static_cast<Int128>(entry.number);
-    const std::size_t head_count = 2 + family.task_numbers(entry.item, std::span(head).subspan(2));
-    // The heading names the group.
-    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group),
+    std::uint32_t task_shape = 0;
+    const std::size_t head_count =
+        2 + family.task_numbers(entry.item, std::span(head).subspan(2), task_shape);
+    const std::span<const AnswerForm> forms = family.answer_forms(task_shape);
+    // The heading names the group (below 32), the fields follow the task's shape.
+    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group) | task_shape << 5,
                   std::span(head.data(), head_count),
                   [&](std::span<const Int128> numbers, std::string& text) {
                     append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
                                 static_cast<std::uint64_t>(numbers[1]),
-                                family.task_words(numbers.subspan(2)), entry.group, text);
+                                family.task_words(numbers.subspan(2), task_shape), forms,
+                                entry.group, text);
                   });
     const SolutionRoom& solution = entry.solution();
     std::uint32_t shape = 0;
@@ -161,7 +164,7 @@ class PracticeWriter final : public SheetWriter {
                     text += "</p></li></ol>\n</div>\n</section>\n";
                   });
     if (!data_.empty()) data_ += ",\n";
-    append_data(family.answers(entry.item, solution));
+    append_data(forms, family.answers(entry.item, solution));
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
@@ -181,8 +184,8 @@ class PracticeWriter final : public SheetWriter {
   // The heading, the givens where each exercise has its own, the task and the form, up to the
   // list of steps; `n` is the exercise's place on the page, which its ids carry. The fields of
   // the points come first, each point in a group of its own, then the other answers.
-  void append_head(const std::string& n, std::uint64_t number, const TaskWords& words, int group,
-                   std::string& text) const {
+  void append_head(const std::string& n, std::uint64_t number, const TaskWords& words,
+                   std::span<const AnswerForm> forms, int group, std::string& text) const {
     text += "<section class=\"exercise\" aria-labelledby=\"titel-" + n + "\">\n<h2 id=\"titel-" +
             n + "\">" + escape_markup(exercise_heading(number)) +
             (header_.groups > 1 ? " (" + group_name(group) + ")" : "") + "</h2>\n";
@@ -191,14 +194,26 @@ class PracticeWriter final : public SheetWriter {
               "</p>\n";
     }
     text += "<p>" + html(words.task) + "</p>\n<form id=\"form-" + n + "\" novalidate>\n";
-    for (const AnswerForm& form : forms_) {
+    for (const AnswerForm& form : forms) {
       if (form.kind == AnswerKind::kPoint) {
         append_point_fields(form.key, form.name, form.page_label, n, text);
       }
     }
-    for (const AnswerForm& form : forms_) {
+    for (const AnswerForm& form : forms) {
       if (form.kind == AnswerKind::kPoint) continue;
       const std::string id = std::string(form.key) + "-" + n;
+      if (form.kind == AnswerKind::kChoice) {
+        text += "<div class=\"field\"><label for=\"" + id + "\">" +
+                std::string(form.page_label) + "</label><select id=\"" + id +
+                "\" aria-describedby=\"" + id + "-note\"><option value=\"\">bitte wählen</option>";
+        for (std::size_t i = 0; i < form.choices.size(); ++i) {
+          text += "<option value=\"" + std::to_string(i) + "\">" +
+                  escape_markup(form.choices[i]) + "</option>";
+        }
+        text += "</select><span class=\"mark\" id=\"" + id +
+                "-note\" aria-live=\"polite\"></span></div>\n";
+        continue;
+      }
       text += "<div class=\"field\"><label for=\"" + id + "\">" + std::string(form.page_label) +
               "</label><input class=\"distance\" id=\"" + id +
               "\" type=\"text\" autocomplete=\"off\" placeholder=\"" +
@@ -235,7 +250,7 @@ class PracticeWriter final : public SheetWriter {
 
   // The answers the script checks against (sheet/formats/practice_page.js says their form), in
   // the order of the page's fields: the points first, then the others.
-  void append_data(const std::vector<AnswerValue>& values) {
+  void append_data(std::span<const AnswerForm> forms, const std::vector<AnswerValue>& values) {
     data_ += "{\"antworten\":[";
     bool first = true;
     auto key = [&](std::string_view name, std::string_view text) {
@@ -245,8 +260,8 @@ class PracticeWriter final : public SheetWriter {
       data_ += json_string_once(text);
     };
     for (const bool points : {true, false}) {
-      for (std::size_t i = 0; i < forms_.size(); ++i) {
-        const AnswerForm& form = forms_[i];
+      for (std::size_t i = 0; i < forms.size(); ++i) {
+        const AnswerForm& form = forms[i];
         const AnswerValue& value = values[i];
         if ((form.kind == AnswerKind::kPoint) != points) continue;
         if (!first) data_ += ',';
@@ -283,8 +298,21 @@ class PracticeWriter final : public SheetWriter {
             append_decimal(value.square, data_);
             data_ += '"';
             break;
-          case AnswerKind::kWhole:
           case AnswerKind::kChoice:
+            data_ += "{\"art\":\"wahl\"";
+            key("feld", form.key);
+            data_ += ",\"wert\":";
+            data_ += std::to_string(value.choice);
+            data_ += ",\"fehler\":[";
+            for (std::size_t m = 0; m < value.mistakes.size(); ++m) {
+              data_ += m == 0 ? "{\"wert\":" : ",{\"wert\":";
+              data_ += std::to_string(value.mistakes[m].choice);
+              key("hinweis", value.mistakes[m].hint);
+              data_ += '}';
+            }
+            data_ += ']';
+            break;
+          case AnswerKind::kWhole:
             data_ += "{\"art\":\"zahl\"";
             key("feld", form.key);
             data_ += ",\"wert\":\"";
@@ -321,7 +349,6 @@ class PracticeWriter final : public SheetWriter {
   }
 
   std::string key_;
-  std::span<const AnswerForm> forms_;
   Scene scene_;                      // of the last sketch, for its room
   std::string data_;                 // of the entries since the last piece
   std::vector<std::string> pieces_;  // the data before, in order

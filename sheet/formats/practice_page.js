@@ -21,6 +21,10 @@
 //     {"art": "zahl", "feld": F, "wert": "Z", "fehler": [{"wert": "Z", "hinweis": H}, ...],
 //      "fehlt": M, "richtig": R, "unrichtig": W, "falsch": V}
 //         one field F-n for a whole number Z (as a string).
+//     {"art": "wahl", "feld": F, "wert": I, "fehler": [{"wert": I, "hinweis": H}, ...],
+//      "fehlt": M, "richtig": R, "unrichtig": W, "falsch": V}
+//         a choice F-n (a <select> whose options have the values 0, 1, ..., "" for none), the
+//         right one I.
 //   V is the verdict where the answer is wrong and no typical mistake explains it.
 // Ids of each exercise n: form-n, urteil-n (the verdict), weg-knopf-n and weg-n (the worked
 // steps, one <li> each, the sketch in a <figure>), titel-n; and fortschritt (the progress),
@@ -133,6 +137,11 @@
       return single(answer, n, number, function (value) {
         return value === Number(answer.wert);
       }, "Schreibe zum Beispiel \u22123.");
+    },
+    wahl: function (answer, n) {
+      return single(answer, n, function (text) {
+        return /^\d+$/.test(text) ? Number(text) : null;
+      }, function (value) { return value === answer.wert; }, "");
     },
   };
   // One field of an answer, read by `read` and judged by `right`.

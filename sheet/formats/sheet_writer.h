@@ -139,23 +139,28 @@ class SheetWriter {
   template <typename Render>
   void write_numbers(std::uint32_t piece, std::uint32_t shape, std::span<const Int128> numbers,
                      const Render& render) {
-    assert(piece >= 1 && piece < 256);
+    assert(piece >= 1 && piece < 256 && shape < (1u << 24));
     templates_.write(piece | shape << 8, numbers, render, out_);
   }
-  // The same for a piece of an exercise's task, `render(number, const TaskWords&, text)`, and of
-  // its solution, `render(number, const SolutionWords&, text)`: the exercise's number first,
-  // then the family's numbers, from which the family makes the words.
+  // The same for a piece of an exercise's task, `render(number, const TaskWords&, text)`, which
+  // returns the task's shape, and of its solution, `render(number, const SolutionWords&,
+  // text)`: the exercise's number first, then the family's numbers, from which the family makes
+  // the words with the shape.
   template <typename Render>
-  void write_task_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
+  std::uint32_t write_task_piece(std::uint32_t piece, const SheetEntry& entry,
+                                 const Render& render) {
     std::array<Int128, 1 + kMostTaskNumbers> numbers;
     numbers[0] = static_cast<Int128>(entry.number);
+    std::uint32_t shape = 0;
     const std::size_t count =
-        1 + entry.family.task_numbers(entry.item, std::span(numbers).subspan(1));
+        1 + entry.family.task_numbers(entry.item, std::span(numbers).subspan(1), shape);
     const FamilySheet& family = entry.family;
-    write_numbers(piece, 0, std::span(numbers.data(), count),
+    write_numbers(piece, shape, std::span(numbers.data(), count),
                   [&](std::span<const Int128> n, std::string& text) {
-                    render(static_cast<std::uint64_t>(n[0]), family.task_words(n.subspan(1)), text);
+                    render(static_cast<std::uint64_t>(n[0]), family.task_words(n.subspan(1), shape),
+                           text);
                   });
+    return shape;
   }
   template <typename Render>
   void write_solution_piece(std::uint32_t piece, const SheetEntry& entry, const Render& render) {
