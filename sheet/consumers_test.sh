@@ -13,23 +13,9 @@ form=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-need() {
-  for tool in "$@"; do
-    if ! command -v "$tool" > /dev/null; then
-      if [ -n "${AUFGABEN_REQUIRE_CONSUMERS:-}" ]; then
-        echo "FAIL: $tool is not installed"
-        exit 1
-      fi
-      echo "SKIPPED: $tool is not installed (apt-get install chromium poppler-utils" \
-        "texlive-latex-base texlive-latex-recommended libxml2-utils)"
-      exit 77
-    fi
-  done
-}
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=consumers_common.sh
+. "$here/consumers_common.sh"
 
 settings=(
   "--anzahl 8 --seed 2027"
@@ -76,25 +62,8 @@ case $form in
       n=$((n + 1))
       # shellcheck disable=SC2086
       "$sheet_tool" $options --format html > "$work/$n.html"
-      grep -qE '(src|href)="(https?:)?//' "$work/$n.html" && fail "the page loads something"
-      # Every formula is well-formed MathML.
-      { echo '<all>'; grep -oP '<math.*?</math>' "$work/$n.html"; echo '</all>'; } > "$work/$n.xml"
-      xmllint --noout "$work/$n.xml" || fail "setting $n: a MathML formula is not well-formed"
-      timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-        --disable-background-networking --disable-component-update --disable-sync \
-        --user-data-dir="$work/profile" --no-pdf-header-footer \
-        --print-to-pdf="$work/$n.pdf" "file://$work/$n.html" > /dev/null 2>&1
-      pages=$(pdfinfo "$work/$n.pdf" | sed -n 's/^Pages: *//p')
-      [ "$pages" -ge 2 ] || fail "setting $n: the PDF has $pages page(s)"
-      last_exercise=0
-      solutions=0
-      for page in $(seq 1 "$pages"); do
-        text=$(pdftotext -f "$page" -l "$page" "$work/$n.pdf" -)
-        grep -q '^Aufgabe [0-9]*$' <<< "$text" && last_exercise=$page
-        grep -q '^Lösungen' <<< "$text" && [ "$solutions" = 0 ] && solutions=$page
-      done
-      [ "$solutions" -gt "$last_exercise" ] ||
-        fail "setting $n: the solutions start on page $solutions after exercises on page $last_exercise"
+      print_html "$work/$n.html" "$work/$n.pdf" "$work/profile" 2
+      solutions_after_exercises "$work/$n.pdf"
       pdftotext "$work/$n.pdf" "$work/$n.txt"
       expect_feet "$options" "$work/$n.txt" "setting $n's PDF"
     done
@@ -107,20 +76,10 @@ case $form in
       n=$((n + 1))
       # shellcheck disable=SC2086
       "$sheet_tool" $options --format latex > "$work/$n.tex"
-      # The same document as an installation without Latin Modern compiles it.
-      sed 's/\\IfFileExists{lmodern.sty}/\\IfFileExists{no-such-package.sty}/' "$work/$n.tex" \
-        > "$work/$n-cm.tex"
+      compile_latex "$work/$n.tex"
       for document in "$n" "$n-cm"; do
-        (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error "$document.tex" \
-          > /dev/null 2>&1) ||
-          fail "pdflatex failed on $document: $(grep -m 3 '^!' "$work/$document.log" || true)"
-        if pdffonts "$work/$document.pdf" | grep -q 'Type 3'; then
-          fail "$document.pdf has a bitmap (Type 3) font"
-        fi
-        pdftotext "$work/$document.pdf" "$work/$document.txt"
         expect_feet "$options" "$work/$document.txt" "$document.pdf"
       done
-      grep -q 'newpage' "$work/$n.tex" || fail "no page break before the solutions"
     done
     echo "ok: ${#settings[@]} sheets compiled with vector fonts only, every F found"
     ;;
