@@ -14,14 +14,21 @@
 namespace aufgaben {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// The layout decides by comparisons of numbers it computes, and the same sheet must come out
+// byte for byte the same from the native program and from its WebAssembly build in the browser
+// page. It therefore computes with the operations that IEEE 754 rounds exactly and alike on
+// every platform (+, -, *, / and sqrt, none fused: neither x86-64's baseline nor WebAssembly has
+// a fused multiply-add to contract them into) and with constants written out, and calls no
+// function of the mathematical library (cos, sin, atan2, acos, hypot), whose last bit differs
+// between glibc and the libc of Emscripten.
 
 Point2 operator+(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
 Point2 operator-(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
 Point2 operator*(double s, Point2 a) { return {s * a.x, s * a.y}; }
 double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
 double cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-double length(Point2 a) { return std::hypot(a.x, a.y); }
+// Never past the range of a double: the sketch's coordinates stay far below 1e150.
+double length(Point2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 Point2 unit(Point2 a) { return (1 / std::max(length(a), 1e-300)) * a; }
 
 double length(const Vector3& v) { return std::sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]); }
@@ -94,13 +101,8 @@ bool inside(const Rect& inner, const Rect& outer) {
 
 bool touches_circle(const Rect& r, Point2 c, double radius) {
   const double x = std::clamp(c.x, r.x0, r.x1), y = std::clamp(c.y, r.y0, r.y1);
-  // The square of the distance decides wherever it is clear of radius^2 by far more than the
-  // rounding of either (a part in 10^4 against a few in 10^16); only near the circle does
-  // hypot, the measure of the layout, decide.
-  const double dx = c.x - x, dy = c.y - y, d2 = dx * dx + dy * dy, r2 = radius * radius;
-  if (d2 > r2 * 1.0001) return false;
-  if (d2 < r2 * 0.9999) return true;
-  return std::hypot(dx, dy) < radius;
+  const double dx = c.x - x, dy = c.y - y;
+  return dx * dx + dy * dy < radius * radius;
 }
 
 // Whether the segment a-b passes through the rectangle (Liang-Barsky clipping).
@@ -176,52 +178,47 @@ Label label_at(const std::string& text, Point2 anchor, double c, double s,
   return l;
 }
 
-// The sixteen directions a point's label is tried in, from the angle 0 counterclockwise.
+// The sixteen directions a point's label is tried in, from the angle 0 counterclockwise: the
+// cosine and the sine of the double nearest to 2 pi i / 16, each rounded to the nearest double
+// (so that the directions along the axes have a tiny other part, cos(pi / 2) = 6.1e-17), written
+// out rather than computed by a library.
 struct Direction {
-  double angle, c, s;
+  double c, s;
 };
-const std::array<Direction, 16>& label_directions() {
-  static const std::array<Direction, 16> directions = [] {
-    std::array<Direction, 16> all{};
-    for (int i = 0; i < 16; ++i) {
-      const double angle = 2 * kPi * i / 16;
-      all[static_cast<std::size_t>(i)] = {angle, std::cos(angle), std::sin(angle)};
-    }
-    return all;
-  }();
-  return directions;
-}
+constexpr std::array<Direction, 16> kLabelDirections = {{
+    {0x1p+0, 0x0p+0},
+    {0x1.d906bcf328d46p-1, 0x1.87de2a6aea963p-2},
+    {0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1},
+    {0x1.87de2a6aea964p-2, 0x1.d906bcf328d46p-1},
+    {0x1.1a62633145c07p-54, 0x1p+0},
+    {-0x1.87de2a6aea962p-2, 0x1.d906bcf328d46p-1},
+    {-0x1.6a09e667f3bccp-1, 0x1.6a09e667f3bcdp-1},
+    {-0x1.d906bcf328d46p-1, 0x1.87de2a6aea965p-2},
+    {-0x1p+0, 0x1.1a62633145c07p-53},
+    {-0x1.d906bcf328d47p-1, -0x1.87de2a6aea961p-2},
+    {-0x1.6a09e667f3bcep-1, -0x1.6a09e667f3bccp-1},
+    {-0x1.87de2a6aea96dp-2, -0x1.d906bcf328d44p-1},
+    {-0x1.a79394c9e8a0ap-53, -0x1p+0},
+    {0x1.87de2a6aea967p-2, -0x1.d906bcf328d45p-1},
+    {0x1.6a09e667f3bcbp-1, -0x1.6a09e667f3bcep-1},
+    {0x1.d906bcf328d44p-1, -0x1.87de2a6aea96ep-2},
+}};
 
 // How far each of the sixteen directions keeps from the lines through a point: the least angle
-// to any of them, acos(c) of a cosine c in [-1, 1]. The cosines are kept, not the angles: the
-// angles are only compared, and acos decreases, so that the larger of two cosines is the
-// smaller angle. Where the cosines differ by more than kNearCosines, the exact angles differ by
-// at least as much (the slope of acos is at least 1 in magnitude), far more than the rounding
-// of acos (an ulp, below 5e-16 for angles up to pi): the rounded angles compare as the cosines
-// do, without computing them. Only nearer cosines need their angles, so that ties come out as
-// the rounded angles have them.
+// to any of them, acos(c) of a cosine c in [-1, 1]. The cosines are kept and compared, never the
+// angles: acos decreases, so that the larger of two cosines is the smaller angle, exactly. Equal
+// cosines are equally far.
 using Clearances = std::array<double, 16>;
-constexpr double kNearCosines = 1e-9;
 
-// Whether acos(a), rounded, is smaller than acos(b); angle_a() and angle_b() give those angles
-// where the cosines are near.
-template <typename AngleA, typename AngleB>
-bool smaller_angle(double a, double b, const AngleA& angle_a, const AngleB& angle_b) {
-  if (a - b > kNearCosines) return true;
-  if (b - a > kNearCosines || a == b) return false;
-  return angle_a() < angle_b();
-}
-bool smaller_angle(double a, double b) {
-  return smaller_angle(
-      a, b, [a] { return std::acos(a); }, [b] { return std::acos(b); });
-}
+// Whether acos(a) is smaller than acos(b).
+bool smaller_angle(double a, double b) { return a > b; }
 
 // The cosine of the angle of each direction to the line (or ray) `towards`.
 Clearances clearances_from(Point2 towards) {
   const Point2 u = unit(towards);
   Clearances cosines;
   for (std::size_t i = 0; i < 16; ++i) {
-    const Direction& d = label_directions()[i];
+    const Direction& d = kLabelDirections[i];
     cosines[i] = std::clamp(dot({d.c, d.s}, u), -1.0, 1.0);
   }
   return cosines;
@@ -252,21 +249,11 @@ Label place_point_label(std::string text, Point2 at, const Clearances& clearance
   struct Candidate {
     const Direction* direction;
     double clearance;  // the cosine of its least angle
-    double angle;      // that angle, once a near cosine asked for it; -1 before
   };
   std::array<Candidate, 16> candidates;
-  for (std::size_t i = 0; i < 16; ++i) {
-    candidates[i] = {&label_directions()[i], clearances[i], -1};
-  }
-  // smaller_angle, with each candidate's angle computed once: directions on either side of a
-  // line have cosines that are near, and the sort compares them again and again.
-  auto angle_of = [](Candidate& c) {
-    if (c.angle < 0) c.angle = std::acos(c.clearance);
-    return c.angle;
-  };
-  auto smaller = [&](Candidate& a, Candidate& b) {
-    return smaller_angle(
-        a.clearance, b.clearance, [&] { return angle_of(a); }, [&] { return angle_of(b); });
+  for (std::size_t i = 0; i < 16; ++i) candidates[i] = {&kLabelDirections[i], clearances[i]};
+  auto smaller = [](const Candidate& a, const Candidate& b) {
+    return smaller_angle(a.clearance, b.clearance);
   };
   // Farthest from the lines first; equally far, in the order of the angles: the stable order
   // by falling clearance, found only as far as the tries need it (mostly the first or the
@@ -373,14 +360,8 @@ Label place_line_label(const std::string& text, Point2 from, Point2 to, Obstacle
                        const SketchStyle& style) {
   const Point2 along = to - from;
   const Point2 normal = unit({-along.y, along.x});
-  // The direction away from the line on each side, as the angle of the normal.
-  double c[2], s[2];
-  for (int i = 0; i < 2; ++i) {
-    const double side = i == 0 ? 1.0 : -1.0;
-    const double angle = std::atan2(side * normal.y, side * normal.x);
-    c[i] = std::cos(angle);
-    s[i] = std::sin(angle);
-  }
+  // The direction away from the line on each side: the normal, and its opposite.
+  const double c[2] = {normal.x, -normal.x}, s[2] = {normal.y, -normal.y};
   constexpr double kDistances[] = {4.0, 8.0, 14.0};
   constexpr double kFractions[] = {0.92, 0.08, 0.8, 0.2, 0.65, 0.35, 0.5};
   return obstacles.take_first_free(3 * 7 * 2, [&](int i) {
@@ -586,9 +567,10 @@ View choose_view(const Scene& s, std::string& caption) {
   const View plane{{}, {{a, b}}};
   caption = std::string(kPlaneCaption) + s.right_angle_plane;
   if (fits(plane)) return {caption, plane.projection};
-  constexpr double kTilt = 40 * kPi / 180;
-  const double c = std::cos(kTilt);
-  for (const double sine : {std::sin(kTilt), -std::sin(kTilt)}) {
+  // The cosine and the sine of 40 degrees (of the double nearest to 40 pi / 180), rounded to
+  // the nearest double.
+  constexpr double c = 0x1.8836fa2cf5039p-1, kSine = 0x1.491b7523c161cp-1;
+  for (const double sine : {kSine, -kSine}) {
     for (const bool about_a : {true, false}) {
       const View tilted{{},
                         about_a ? Projection{{a, difference(scaled(c, b), scaled(sine, m))}}

@@ -37,12 +37,20 @@ void tex_straight(const Point2& a, const Point2& b, SheetOutput& out) {
   tex_coordinates(b.x, b.y, out);
 }
 
+// The distance of two points of the picture, by the operations that every platform rounds
+// alike (sqrt, not hypot), as the layout measures (sketch.cpp): the count of a line's dashes
+// follows from it.
+double distance(const Point2& a, const Point2& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 Point2 along(const Point2& a, const Point2& b, double fraction) {
   return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
 }
 
 void tex_dashed(const Point2& a, const Point2& b, SheetOutput& out) {
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double length = distance(a, b);
   const int dashes = std::max(1, static_cast<int>(length / 6));
   for (int i = 0; i < dashes; ++i) {
     tex_straight(along(a, b, (i + 0.0) / dashes), along(a, b, (i + 0.6) / dashes), out);
@@ -51,7 +59,7 @@ void tex_dashed(const Point2& a, const Point2& b, SheetOutput& out) {
 }
 
 void tex_arrow(const Point2& from, const Point2& to, SheetOutput& out) {
-  const double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1e-9);
+  const double length = std::max(distance(from, to), 1e-9);
   const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
   const Point2 left{to.x - 5 * ux - 2.5 * uy, to.y - 5 * uy + 2.5 * ux};
   const Point2 right{to.x - 5 * ux + 2.5 * uy, to.y - 5 * uy - 2.5 * ux};
@@ -96,7 +104,7 @@ void tex_label(const Label& label, SheetOutput& out) {
 void tex_plane(const Sketch::Plane& plane, SheetOutput& out) {
   const std::array<Point2, 4>& c = plane.corners;
   const Point2 side{c[1].x - c[0].x, c[1].y - c[0].y}, up{c[3].x - c[0].x, c[3].y - c[0].y};
-  const double side_length = std::max(std::hypot(side.x, side.y), 1e-9);
+  const double side_length = std::max(std::sqrt(side.x * side.x + side.y * side.y), 1e-9);
   const double height = std::abs(side.x * up.y - side.y * up.x) / side_length;
   const double rows = height / 2.8;  // not a number where the corners are none
   const int hatches = rows >= 1 ? static_cast<int>(std::min(rows, 200.0)) : 0;
