@@ -1,7 +1,8 @@
 // Drives headless Chromium through the practice page of aufgabenblatt (--format uebung) over
 // the DevTools protocol: a right answer is accepted, each typical mistake gets its hint,
-// nonsense gets a polite message, the steps come one at a time, the progress survives a reload,
-// and the page asks the network for nothing.
+// nonsense gets a polite message, the steps come one at a time, an exercise solved after its
+// whole way counts for nothing, distances are read as learners write them, the progress
+// survives a reload, a phone's width cuts no step, and the page asks the network for nothing.
 // Usage: node practice_test.mjs AUFGABENBLATT [SCREENSHOT.png]
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -121,10 +122,40 @@ try {
     if (shown === 1) check(await visible("#weg-3 svg"), "the sketch comes with the first step");
   }
   check(await page.$eval("#weg-knopf-3", (el) => el.disabled), "the way is complete");
+  // Right after the whole way was shown: accepted, but not counted as solved.
   const third = exercises[2];
   await answer(3, third.F.map(minus), Math.sqrt(third.d2).toFixed(3));
-  check((await text("#urteil-3")).includes("Alles richtig"), "checking works after the way");
-  check((await text("#fortschritt")) === "2 von 4 richtig", "the progress counts it");
+  const afterWay = await text("#urteil-3");
+  check(afterWay.includes("Alles richtig") && afterWay.includes("nicht als gel\u00f6st"),
+        "checking works after the way, which says why it does not count");
+  check((await text("#fortschritt")) === "1 von 4 richtig", "the whole way first counts for nothing");
+
+  // The distance as learners write it: rounded to one or two places, after "d =" or "≈", as a
+  // root in words; a rounding that is off, or a whole number for a root that is none, is wrong;
+  // nonsense is unreadable, and the verdict says so.
+  const fourth = exercises[3];
+  const d = Math.sqrt(fourth.d2);
+  const comma = (x) => String(x).replace(".", ",");
+  const whole = Number.isInteger(d);
+  const distances = [
+    [comma(d.toFixed(1)), "right"], [comma(d.toFixed(2)), "right"], [`d = √${fourth.d2}`, "right"],
+    [`≈ ${comma(d.toFixed(2))}`, "right"], [`Wurzel aus ${fourth.d2}`, "right"],
+    [`d(R, g) = sqrt(${fourth.d2})`, "right"], [comma((d + 0.1).toFixed(1)), "wrong"],
+    [comma((Math.round(d * 100) / 100 + 0.01).toFixed(2)), "wrong"],
+    [String(Math.round(d)), whole ? "right" : "wrong"], ["siebzehn", "unreadable"],
+  ];
+  for (const [typed, expected] of distances) {
+    await answer(4, fourth.F.map(minus), typed);
+    const distanceNote = await text("#d-4-note");
+    const verdict = await text("#urteil-4");
+    const got = distanceNote.includes("Abstand ist richtig") ? "right"
+                : distanceNote.includes("kann ich nicht lesen") ? "unreadable" : "wrong";
+    const told = expected !== "unreadable" || verdict.includes("nicht lesbar");
+    check(got === expected && told, `the distance "${typed}" for √${fourth.d2} is ${expected}`);
+  }
+  // Checked again once solved: still one solved exercise, counted once.
+  await answer(4, fourth.F.map(minus), comma(d.toFixed(2)));
+  check((await text("#fortschritt")) === "2 von 4 richtig", "the progress counts it once");
 
   // The progress survives a reload, and goes with the reset.
   await page.reload();
@@ -141,10 +172,21 @@ try {
   const announced = await page.$$eval(".verdict", (v) => v.every((el) => el.getAttribute("aria-live") === "polite"));
   check(announced, "verdicts are announced");
 
-  // A phone's width: nothing wider than the screen.
+  // A phone's width: nothing wider than the screen, and every step of a way shown within its
+  // exercise's box (a long formula scrolls inside its step).
   await page.setViewport({ width: 360, height: 740 });
+  for (let i = 0; i < steps; ++i) await page.click("#weg-knopf-1").catch(() => {});
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   check(width <= 360, `the page fits a phone's width (${width} px)`);
+  const cut = await page.$$eval("#weg-1 li", (items) => items.filter((li) => {
+    const box = li.getBoundingClientRect(), outer = li.closest("section").getBoundingClientRect();
+    const scrolls = ["auto", "scroll"].includes(getComputedStyle(li).overflowX);
+    return box.right > outer.right + 0.5 || box.width < 1 ||
+           (li.scrollWidth > li.clientWidth + 1 && !scrolls);
+  }).length);
+  check(cut === 0, "no step is wider than its exercise's box on a phone");
+  const keys = await page.$$eval("form input", (inputs) => inputs.every((i) => i.inputMode === "text"));
+  check(keys, "the answer fields ask for the phone's keyboard with a minus");
 
   check(outside.length === 0, `no request leaves the page (${outside.join(", ")})`);
   // With the mirror point: R' asked in three more fields, F reflected at R answered with its

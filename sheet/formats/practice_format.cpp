@@ -21,6 +21,8 @@ html { scroll-padding-top: 4.5rem; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 16px;
        color: #111; background: #fafafa; margin: 0; line-height: 1.45; }
 main { max-width: 46rem; margin: 0 auto; padding: 1rem; }
+.visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden;
+                   clip: rect(0 0 0 0); white-space: nowrap; }
 h1 { font-size: 1.5rem; margin: 0.5rem 0; }
 h2 { font-size: 1.2rem; margin: 0 0 0.5rem; }
 .intro, .about { color: #333; }
@@ -30,7 +32,7 @@ h2 { font-size: 1.2rem; margin: 0 0 0.5rem; }
             border-bottom: 1px solid #ccc; z-index: 1; }
 .progress p { margin: 0; font-weight: bold; }
 section.exercise { background: #fff; border: 1px solid #ccc; border-radius: 0.4rem;
-                   padding: 0.9rem; margin: 1rem 0; overflow-x: auto; }
+                   padding: 0.9rem; margin: 1rem 0; min-width: 0; }
 fieldset { border: 1px solid #bbb; border-radius: 0.3rem; margin: 0.6rem 0; padding: 0.5rem; }
 legend { font-weight: bold; padding: 0 0.3rem; }
 .fields { display: flex; flex-wrap: wrap; gap: 0.6rem; }
@@ -38,7 +40,7 @@ legend { font-weight: bold; padding: 0 0.3rem; }
 .field label { font-size: 0.9rem; }
 input { font: inherit; width: 6.5rem; padding: 0.3rem; border: 2px solid #888;
         border-radius: 0.25rem; }
-input.distance { width: 11rem; }
+input.distance { width: 19rem; max-width: 100%; }
 input[aria-invalid="true"] { border-color: #b00020; border-style: dashed; }
 input.right { border-color: #1b7a2b; }
 .mark { font-size: 0.9rem; min-height: 1.3em; }
@@ -54,13 +56,20 @@ button:focus-visible, input:focus-visible { outline: 3px solid #1f4fa0; outline-
                  border-left: 4px solid #c77700; background: #fff6e5; }
 .verdict .solved { font-weight: bold; color: #1b7a2b; }
 .way ol { padding-left: 1.4rem; }
-.way li { margin: 0.3rem 0; }
+.way li { margin: 0.3rem 0; max-width: 100%; overflow-x: auto; overflow-y: hidden; }
 .way figure { margin: 0.5rem 0; }
 svg { width: 100%; max-width: 24rem; height: auto; }
 figure.turnable { cursor: grab; touch-action: none; }
 figure.turnable:focus-visible { outline: 3px solid #1f4fa0; outline-offset: 2px; }
 math { white-space: nowrap; }
 )";
+
+// The attributes of a field for an answer: the phone's keyboard of letters, whose digits have a
+// minus beside them (the pads of numbers and decimals have none on some phones), without
+// corrections of what is typed.
+constexpr char kAnswerInput[] =
+    " inputmode=\"text\" autocomplete=\"off\" autocapitalize=\"off\" autocorrect=\"off\" "
+    "spellcheck=\"false\"";
 
 // The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFirstStepPiece = 2, kOtherStepsPiece = 3 };
@@ -92,20 +101,6 @@ class PracticeWriter final : public SheetWriter {
   }
   void begin_exercises(int group) override {
     if (header_.groups > 1) out_ << "<h2 class=\"group\">" << group_name(group) << "</h2>\n";
-  }
-  // The data of the exercises, which the page writes in one piece at its end, go with their
-  // entries where they are written beside the sheet's own writer.
-  void take_closing_data(std::string& data) override {
-    data = std::move(data_);
-    data_.clear();
-  }
-  // Kept as the pieces they come in, not appended to one: a page of a million exercises has a
-  // gigabyte of data, which one growing text would copy and touch afresh as often again.
-  void add_closing_data(std::string&& data) override {
-    if (data.empty()) return;
-    if (!data_.empty()) pieces_.push_back(std::move(data_));
-    data_.clear();
-    pieces_.push_back(std::move(data));
   }
   // The exercise's text through the templates of its numbers (its place on the page among
   // them, from 1 over all groups), in three pieces around the sketch, which is drawn anew; the
@@ -163,21 +158,15 @@ class PracticeWriter final : public SheetWriter {
                     text += html(words.result);
                     text += "</p></li></ol>\n</div>\n</section>\n";
                   });
-    if (!data_.empty()) data_ += ",\n";
+    // Its answers right after it, so that the page holds no exercise's data beyond its own.
+    data_.clear();
     append_data(forms, family.answers(entry.item, solution));
+    out_ << "<script type=\"application/json\" class=\"antworten\">" << data_ << "</script>\n";
   }
   void finish() override {
     out_ << "</main>\n<script type=\"application/json\" id=\"daten\">{\"speicher\":"
-         << json_string(key_) << ",\n\"aufgaben\":[";
-    pieces_.push_back(std::move(data_));
-    bool first = true;
-    for (const std::string& piece : pieces_) {
-      if (piece.empty()) continue;
-      if (!first) out_ << ",\n";
-      out_ << piece;
-      first = false;
-    }
-    out_ << "]}</script>\n<script>" << kPracticeScript << "</script>\n</body>\n</html>\n";
+         << json_string(key_) << "}</script>\n<script>" << kPracticeScript
+         << "</script>\n</body>\n</html>\n";
   }
 
  private:
@@ -203,21 +192,24 @@ class PracticeWriter final : public SheetWriter {
       if (form.kind == AnswerKind::kPoint) continue;
       const std::string id = std::string(form.key) + "-" + n;
       if (form.kind == AnswerKind::kChoice) {
-        text += "<div class=\"field\"><label for=\"" + id + "\">" +
-                std::string(form.page_label) + "</label><select id=\"" + id +
-                "\" aria-describedby=\"" + id + "-note\"><option value=\"\">bitte wählen</option>";
+        text += "<div class=\"field\"><label for=\"" + id + "\">" + std::string(form.page_label) +
+                "</label><select id=\"" + id + "\" aria-describedby=\"" + id +
+                "-note\"><option value=\"\">bitte wählen</option>";
         for (std::size_t i = 0; i < form.choices.size(); ++i) {
-          text += "<option value=\"" + std::to_string(i) + "\">" +
-                  escape_markup(form.choices[i]) + "</option>";
+          text += "<option value=\"" + std::to_string(i) + "\">" + escape_markup(form.choices[i]) +
+                  "</option>";
         }
         text += "</select><span class=\"mark\" id=\"" + id +
                 "-note\" aria-live=\"polite\"></span></div>\n";
         continue;
       }
+      // A root is right as a decimal to one or two places, or exactly (practice_page.js).
+      const std::string placeholder = form.kind == AnswerKind::kRoot
+                                          ? "auf 1 oder 2 Stellen, z. B. 8,6, oder \u221a74"
+                                          : std::string(form.placeholder);
       text += "<div class=\"field\"><label for=\"" + id + "\">" + std::string(form.page_label) +
-              "</label><input class=\"distance\" id=\"" + id +
-              "\" type=\"text\" autocomplete=\"off\" placeholder=\"" +
-              std::string(form.placeholder) + "\" aria-describedby=\"" + id +
+              "</label><input class=\"distance\" id=\"" + id + "\" type=\"text\"" + kAnswerInput +
+              " placeholder=\"" + escape_markup(placeholder) + "\" aria-describedby=\"" + id +
               "-note\"><span class=\"mark\" id=\"" + id +
               "-note\" aria-live=\"polite\"></span></div>\n";
     }
@@ -240,10 +232,9 @@ class PracticeWriter final : public SheetWriter {
     for (int i = 1; i <= 3; ++i) {
       const std::string id = std::string(prefix) + std::to_string(i) + "-" + n;
       text += "<div class=\"field\"><label for=\"" + id + "\">x<sub>" + std::to_string(i) +
-              "</sub> von " + std::string(name) + "</label><input id=\"" + id +
-              "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" aria-describedby=\"" +
-              id + "-note\"><span class=\"mark\" id=\"" + id +
-              "-note\" aria-live=\"polite\"></span></div>";
+              "</sub> von " + std::string(name) + "</label><input id=\"" + id + "\" type=\"text\"" +
+              kAnswerInput + " aria-describedby=\"" + id + "-note\"><span class=\"mark\" id=\"" +
+              id + "-note\" aria-live=\"polite\"></span></div>";
     }
     text += "</div></fieldset>\n";
   }
@@ -349,9 +340,8 @@ class PracticeWriter final : public SheetWriter {
   }
 
   std::string key_;
-  Scene scene_;                      // of the last sketch, for its room
-  std::string data_;                 // of the entries since the last piece
-  std::vector<std::string> pieces_;  // the data before, in order
+  Scene scene_;       // of the last sketch, for its room
+  std::string data_;  // of the exercise being written
   std::uint64_t count_ = 0;
 };
 
