@@ -131,6 +131,11 @@ Formula case_of(Formula condition, Formula outcome) {
 Formula case_distinction(std::vector<Formula> cases) {
   return node(Formula::Kind::kCases, std::move(cases));
 }
+Formula coordinate_sum(const Whole3& coefficients) {
+  Formula f = leaf(Formula::Kind::kCoordinateSum);
+  f.coordinates = coefficients;
+  return f;
+}
 
 bool is_negative_number(const Formula& f) {
   return f.kind == Formula::Kind::kNumber && f.number < 0;

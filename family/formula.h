@@ -47,6 +47,7 @@ struct Formula {
     kSystem,            // the equations parts[0], parts[1], ... one below the other
     kCase,              // the condition parts[0] and its outcome parts[1]
     kCases,             // the cases parts[0], parts[1], ... one below the other
+    kCoordinateSum,     // c1 x1 + c2 x2 + c3 x3 of the coordinates c: x1 alone for (1, 0, 0)
   };
 
   Kind kind = Kind::kNumber;
@@ -121,6 +122,12 @@ Formula equation_system(std::vector<Formula> rows);
 // below the other, the conditions aligned at the left and the outcomes too.
 Formula case_of(Formula condition, Formula outcome);
 Formula case_distinction(std::vector<Formula> cases);
+
+// The left side of a plane's coordinate form alone, as plane_coordinates writes it: the
+// coordinate x₁ of a point for (1, 0, 0), the name of a row of a system of a point's coordinates.
+// Its text depends on whether a coefficient is 0 or ±1, so its coefficients are no numbers of a
+// template.
+Formula coordinate_sum(const Whole3& coefficients);
 
 // True for a number below 0, which some formats put in parentheses as a factor.
 bool is_negative_number(const Formula& f);

@@ -212,6 +212,10 @@ Layout layout(Formula::Kind kind) {
       static constexpr LayoutPiece k[] = {rows(Table::kCases)};
       return {k, kTight};
     }
+    case Kind::kCoordinateSum: {  // x₁, or 2x₁ + x₂ − 2x₃
+      static constexpr LayoutPiece k[] = {piece(K::kCoordinateTerms)};
+      return {k, kTerms};
+    }
   }
   // A kind outside the enumeration (a cast of a wrong value) is written as nothing.
   return {{}, kTight};

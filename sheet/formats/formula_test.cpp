@@ -262,5 +262,25 @@ TEST(Formula, PartsATreeLacksAreWrittenAsNothing) {
   });
 }
 
+// The coordinates alone, as the rows of a system of a point's coordinates name them: x₂ = ...,
+// and a sum of them in parentheses as a factor.
+TEST(Formula, CoordinatesAloneAsTheLeftSideOfAPlaneWritesThem) {
+  expect_written({
+      {"one coordinate as a row's name",
+       equation(coordinate_sum({0, 1, 0}), sum(terms(number(2), product(number(5), symbol("s"))))),
+       "x₂ = 2 + 5 · s",
+       "<msub><mi>x</mi><mn>2</mn></msub><mo>=</mo><mrow><mn>2</mn></mrow><mo>+</mo><mrow><mrow>"
+       "<mn>5</mn></mrow><mo>·</mo><mrow><mi>s</mi></mrow></mrow>",
+       "x_2 = 2 + 5 \\cdot s"},
+      {"a sum of coordinates as a factor", product(number(3), coordinate_sum({1, 0, -2})),
+       "3 · (x₁ − 2x₃)",
+       "<mrow><mn>3</mn></mrow><mo>·</mo><mrow>" + kTightOpen +
+           "<msub><mi>x</mi><mn>1</mn></msub><mo>−</mo><mn>2</mn><msub><mi>x</mi><mn>3</mn>"
+           "</msub>" +
+           kTightClose + "</mrow>",
+       "3 \\cdot (x_1 - 2x_3)"},
+  });
+}
+
 }  // namespace
 }  // namespace aufgaben
