@@ -75,6 +75,13 @@ struct SheetRequest {
   int groups = 1;
   bool count_only = false;                  // --zaehlen
   std::span<const GivenOption> given = {};  // in the order given
+  // A class test: a sheet of several families, or with points; each exercise then names its
+  // family in JSON, and a family whose givens the options do not fix draws them for each.
+  bool class_test = false;
+  // --hilfsmittelfrei: only exercises that can be worked without a calculator. The family keeps
+  // what it alone knows (every distance whole, every division exact), the tool the numbers of
+  // each worked solution within -kCalculatorFreeMost..kCalculatorFreeMost.
+  bool calculator_free = false;
 
   // The value of the last option `name` given, or nothing.
   const OptionValue* last(std::string_view name) const {
@@ -87,6 +94,10 @@ struct SheetRequest {
   bool has(std::string_view name) const { return last(name) != nullptr; }
 };
 
+// The largest number a worked solution of --hilfsmittelfrei holds: three digits, as one works
+// them in the head and on paper.
+inline constexpr Int128 kCalculatorFreeMost = 999;
+
 // How a selection came out: a sheet, or why it is none or short, with what the sentences about
 // it need (sheet/worksheet.cpp says them).
 struct SelectionOutcome {
@@ -96,6 +107,7 @@ struct SelectionOutcome {
     kTooLarge,  // more asked for than a sheet holds, and more in the pool: nothing drawn
     kTooRare,   // a filtered pool too thin to draw the sheet: `found` of them
     kGaveUp,    // givens of their own: `found` before `futile` in a row had none
+    kFewQualify,  // --hilfsmittelfrei: only `found` of the `drawn` exercises drawn qualify
   };
   Kind kind = Kind::kSheet;
   PoolSize available;  // what the pool holds; with givens of their own, how many were drawn
@@ -103,6 +115,7 @@ struct SelectionOutcome {
   int futile = 0;                    // kGaveUp: givens in a row without an exercise,
   int rare = 0;                      // of which those whose draws ran out (and may have some)
   std::int64_t direction_reach = 0;  // the bound of the directions drawn; below 1: none at all
+  std::uint64_t drawn = 0;           // kFewQualify: how many were drawn
 };
 
 // The exercises of one sheet, drawn or every one of the pool.
@@ -132,6 +145,7 @@ struct SheetFacts {
 struct TaskWords {
   Givens givens;
   Phrase task;
+  int points = 0;  // on a class test, its points, which the tool sets
 };
 
 // The words of its worked solution: its givens as above, the steps and the result.
@@ -139,6 +153,9 @@ struct SolutionWords {
   Givens givens;
   std::vector<SolutionStep> steps;
   Phrase result;
+  // On a class test, which the tool sets: the exercise's points and those of each step.
+  int points = 0;
+  std::vector<int> step_points = {};
 };
 
 // A setting refused at once: no exercise on any range (status 3), with its line, and what
@@ -156,9 +173,23 @@ struct OutcomeWords {
   std::string_view exercises;   // "Aufgaben", or "Kandidaten" where repeats are taken
 };
 
-class FamilySheet {
+// What a sheet says of itself as a whole: a family's sheet, or a class test of several.
+class SheetAbout {
  public:
-  virtual ~FamilySheet() = default;
+  virtual ~SheetAbout() = default;
+  // What every exercise of the sheet is given, where they share it; nothing where each has its
+  // own.
+  virtual std::optional<Givens> shared_givens() const = 0;
+  // The range, which exercises and how they were chosen.
+  virtual Phrase about(const SheetFacts& facts) const = 0;
+  // A quiz's category names the setting (Moodle: "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10"); a
+  // practice page keeps its progress under a key that names the setting.
+  virtual std::string category_setting() const = 0;
+  virtual std::string storage_setting() const = 0;
+};
+
+class FamilySheet : public SheetAbout {
+ public:
 
   // --- The pool.
   virtual std::optional<Refusal> refusal() const { return std::nullopt; }
@@ -170,18 +201,9 @@ class FamilySheet {
                                                     std::uint64_t seed, unsigned threads) const = 0;
   virtual OutcomeWords outcome_words() const = 0;
 
-  // --- The sheet's words.
-  // What every exercise of the sheet is given, where they share it; nothing where each has its
-  // own.
-  virtual std::optional<Givens> shared_givens() const = 0;
-  // The range, which exercises and how they were chosen.
-  virtual Phrase about(const SheetFacts& facts) const = 0;
-  // A quiz's category names the setting (Moodle: "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10") and
-  // each question begins with the family's short name ("Lot auf g"); a practice page keeps its
-  // progress under a key that names the setting.
-  virtual std::string category_setting() const = 0;
+  // --- The sheet's words: those of SheetAbout, and the family's short name, with which each
+  // question of a quiz begins ("Lot auf g").
   virtual std::string_view question_name() const = 0;
-  virtual std::string storage_setting() const = 0;
 
   // --- An exercise.
   // Its numbers for the task's template, at most 24, into `out`; how many; and the shape of its
@@ -205,6 +227,12 @@ class FamilySheet {
                                            const SolutionRoom& solution) const = 0;
   // The picture of the exercise, made in `into`, whose room is used again.
   virtual void scene(const ExerciseItem& item, Scene& into) const = 0;
+  // --- On a class test: an exercise's points (Bewertungseinheiten, BE) by default, the same
+  // for every exercise of the setting, so that groups of equal make-up have equal points; and
+  // the weights by which an exercise's points are shared out among the steps of a solution of
+  // `shape`, one for each step (empty: equal weights).
+  virtual int exercise_points() const { return 4; }
+  virtual std::vector<int> step_weights(std::uint32_t) const { return {}; }
   // Its keys of a JSON line, each as ,"key":value, written at `at` (room for json_room() bytes);
   // returns their end.
   virtual std::size_t json_room() const = 0;
@@ -237,6 +265,19 @@ class ExerciseFamily {
   // The levels of practice, easiest first; each exercise of a level comes from a sheet of one
   // with its arguments and a seed of its own.
   virtual std::span<const PracticeLevel> practice_levels() const = 0;
+
+  // On a class test of several families: the flag that gives each exercise givens of its own
+  // ("--zufallsgeraden"), which the tool sets unless one of fixed_givens_options() is given;
+  // empty where its exercises have no givens to draw.
+  virtual std::string_view own_givens_option() const { return {}; }
+  virtual std::vector<std::string_view> fixed_givens_options() const { return {}; }
+  // The option that "NAME:COUNT:CASES" of --aufgabe sets for it ("--lage"); empty where none.
+  virtual std::string_view cases_option() const { return {}; }
+  // Whether it keeps --hilfsmittelfrei (SheetRequest::calculator_free), and what that means for
+  // it, for the help: one line; empty where it does not.
+  virtual std::string_view calculator_free() const { return {}; }
+  // Its points by default on a class test and how its steps share them, for the help: one line.
+  virtual std::string_view points_help() const { return {}; }
 };
 
 }  // namespace aufgaben

@@ -24,6 +24,9 @@ enum class OptionGrammar {
   kChoice,       // one of the row's names
   kChoices,      // one or more of the row's names, separated by commas
   kTitle,        // printable UTF-8
+  kFamilies,     // a family's name, or a list NAME:COUNT[:CASES],... (the tool reads it)
+  kText,         // printable text that the tool reads itself
+  kOptionalText, // as kText, given only after "=": --name alone takes the default
 };
 
 // An option's value as its grammar reads it.

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "families/family_table.h"
+#include "family/limits.h"
 #include "sheet/formats/sheet_writers.h"
 
 namespace aufgaben {
@@ -176,6 +178,9 @@ std::optional<std::string> read_value(const OptionRow& row, std::string_view tex
         text.remove_prefix(comma + 1);
       }
     case OptionGrammar::kTitle:
+    case OptionGrammar::kFamilies:
+    case OptionGrammar::kText:
+    case OptionGrammar::kOptionalText:
       if (!printable_utf8(text)) {
         return std::string(row.name) + ": nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '" +
                shown(text) + "'";
@@ -216,9 +221,13 @@ const std::vector<std::string_view>& format_names() {
 const std::vector<OptionRow>& tool_rows() {
   static const std::vector<OptionRow> rows = {
       {.name = "--aufgabe",
-       .grammar = OptionGrammar::kChoice,
+       .grammar = OptionGrammar::kFamilies,
        .value = "NAME",
-       .help = "die Art der Aufgaben: %s (Vorgabe lot-gerade; siehe unten)",
+       .help = "die Art der Aufgaben: %s (Vorgabe lot-gerade; siehe unten);\n"
+               "eine Klassenarbeit aus mehreren Arten: NAME:ANZAHL[:FÄLLE],... in dieser\n"
+               "Reihenfolge, etwa lot-gerade:2,gerade-gerade:1:windschief (FÄLLE wie bei\n"
+               "--lage, mit + getrennt); jede Aufgabe dann mit eigener Geraden oder Ebene,\n"
+               "wo die Optionen sie nicht festlegen, mit Punkten (BE) und ihrer Summe",
        .names = family_names(),
        .label = "Art der Aufgaben",
        .unknown = "%o: unbekannte Aufgabe: '%v' (%s)"},
@@ -280,6 +289,25 @@ const std::vector<OptionRow>& tool_rows() {
        .names = format_names(),
        .sheet_only = true,
        .unknown = "unbekanntes Format: '%v' (%s)"},
+      {.name = "--punkte",
+       .grammar = OptionGrammar::kText,
+       .value = "N|NAME:N,...",
+       .help = "Punkte (BE) jeder Aufgabe, oder der Aufgaben jeder Art, auf die Schritte\n"
+               "verteilt wie ihre Vorgaben (siehe unten); zeigt die Punkte und ihre Summe",
+       .label = "Punkte (BE) je Aufgabe",
+       .sheet_only = true},
+      {.name = "--notenschluessel",
+       .grammar = OptionGrammar::kOptionalText,
+       .value = "[=P1,...,P5]",
+       .help = "unter der Summe der Punkte die Noten 1 bis 6; Note 1 ab P1 % der Punkte ...,\n"
+               "Note 5 ab P5 %, darunter 6 (Vorgabe 87,73,59,45,18)",
+       .label = "Notenschlüssel",
+       .sheet_only = true},
+      {.name = "--hilfsmittelfrei",
+       .grammar = OptionGrammar::kFlag,
+       .help = "nur Aufgaben ohne Taschenrechner: jeder Abstand ganzzahlig, jede Division\n"
+               "geht auf, jede Zahl der Lösung zwischen -999 und 999",
+       .label = "Hilfsmittelfrei (ohne Taschenrechner)"},
       {.name = "--help", .grammar = OptionGrammar::kFlag, .help = "diese Hilfe zeigen"},
       {.name = "--version", .grammar = OptionGrammar::kFlag, .help = "die Version zeigen"},
   };
@@ -301,12 +329,10 @@ const OptionRow* any_row(std::string_view name) {
   return nullptr;
 }
 
-// The family the arguments choose: the value of the last --aufgabe, as the parse below reads
-// the arguments, or the first of the table; nothing where that value names none, and then
-// `error` says so.
-const ExerciseFamily* chosen_family(const std::vector<std::string_view>& arguments,
-                                    std::string& error) {
-  const ExerciseFamily* family = exercise_families().front();
+// The value of the last --aufgabe, as the parse below reads the arguments: nothing where none
+// is given.
+std::optional<std::string_view> last_families(const std::vector<std::string_view>& arguments) {
+  std::optional<std::string_view> last;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--") break;
@@ -318,17 +344,87 @@ const ExerciseFamily* chosen_family(const std::vector<std::string_view>& argumen
     std::string_view value;
     if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
+    } else if (row->grammar == OptionGrammar::kOptionalText) {
+      continue;
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
       break;
     }
-    if (name == "--aufgabe") {
-      family = find_family(value);
-      if (family == nullptr) error = unknown_name(*row, value);
-    }
+    if (name == "--aufgabe") last = value;
   }
-  return family;
+  return last;
+}
+
+// The parts the value of --aufgabe names: one family, or a class test's list
+// NAME:COUNT[:CASES],... with the cases of each as its cases_option() takes them (with "+"
+// between them); or the German line that says what is wrong.
+struct ChosenParts {
+  std::vector<FamilyPart> parts;
+  std::vector<std::string> cases;  // of each part, with "," between them; empty for none
+  bool list = false;
+  std::string error;
+};
+ChosenParts chosen_parts(std::optional<std::string_view> value) {
+  ChosenParts chosen;
+  const OptionRow& row = *find_row(tool_rows(), "--aufgabe");
+  if (!value) {
+    chosen.parts.push_back({exercise_families().front(), {}, {}, 0});
+    chosen.cases.emplace_back();
+    return chosen;
+  }
+  std::string_view text = *value;
+  chosen.list = text.find_first_of(":,") != std::string_view::npos;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const std::size_t colon = item.find(':');
+    const std::string_view name = item.substr(0, colon);
+    const ExerciseFamily* family = find_family(name);
+    if (family == nullptr) {
+      chosen.error = unknown_name(row, name);
+      return chosen;
+    }
+    for (const FamilyPart& before : chosen.parts) {
+      if (before.family == family) {
+        chosen.error = "--aufgabe: " + std::string(name) +
+                       " steht zweimal in der Liste; mehrere Fälle einer Art stehen mit + "
+                       "in einem Eintrag, etwa gerade-gerade:2:windschief+parallel";
+        return chosen;
+      }
+    }
+    FamilyPart part{family, {}, {}, 0};
+    std::string cases;
+    if (chosen.list) {
+      const std::string_view rest = colon == std::string_view::npos ? "" : item.substr(colon + 1);
+      const std::size_t second = rest.find(':');
+      const std::string_view count = rest.substr(0, second);
+      std::int64_t n = 0;
+      const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+      if (count.empty() || ec != std::errc() || end != count.data() + count.size() || n < 1 ||
+          n > static_cast<std::int64_t>(kMostOwnGivens)) {
+        chosen.error = "--aufgabe: nach " + std::string(name) +
+                       ": folgt die Anzahl der Aufgaben, eine ganze Zahl von 1 bis " +
+                       std::to_string(kMostOwnGivens) + ", nicht '" + shown(count) + "'";
+        return chosen;
+      }
+      part.count = n;
+      if (second != std::string_view::npos) {
+        if (family->cases_option().empty()) {
+          chosen.error = "--aufgabe: die Aufgaben " + std::string(name) +
+                         " haben keine Fälle, die nach ihrer Anzahl stehen könnten";
+          return chosen;
+        }
+        cases = std::string(rest.substr(second + 1));
+        std::replace(cases.begin(), cases.end(), '+', ',');
+      }
+    }
+    chosen.parts.push_back(std::move(part));
+    chosen.cases.push_back(std::move(cases));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return chosen;
 }
 
 // The families whose options include `name`, for the message about an option of another.
@@ -365,10 +461,51 @@ std::optional<OptionError> check_together(const SheetOptions& o) {
     if (auto message = refused(tool_rows())) return message;
     if (auto message = refused(o.family->options())) return message;
   }
-  if (!o.count && !o.count_only && o.groups > 1) {
+  if (!o.class_test && !o.count && !o.count_only && o.groups > 1) {
     return OptionError{"--gruppen braucht --anzahl", "--gruppen"};
   }
   return std::nullopt;
+}
+
+// --punkte: "N" for every exercise, or "NAME:N,..." for the exercises of each family named, each
+// N from 1 to 100; or what is wrong with it.
+std::optional<std::string> read_points(std::string_view text, std::vector<FamilyPart>& parts) {
+  const std::string problem =
+      "--punkte erwartet eine ganze Zahl von 1 bis 100, oder NAME:N,... für die Arten der "
+      "Aufgaben auf dem Blatt, nicht '" +
+      shown(text) + "'";
+  auto whole = [](std::string_view digits) -> std::optional<int> {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || n < 1 ||
+        n > 100) {
+      return std::nullopt;
+    }
+    return n;
+  };
+  if (text.find(':') == std::string_view::npos) {
+    const std::optional<int> n = whole(text);
+    if (!n) return problem;
+    for (FamilyPart& part : parts) part.points = *n;
+    return std::nullopt;
+  }
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const std::size_t colon = item.find(':');
+    const std::string_view name = item.substr(0, colon);
+    const std::optional<int> n =
+        colon == std::string_view::npos ? std::nullopt : whole(item.substr(colon + 1));
+    bool found = false;
+    for (FamilyPart& part : parts) {
+      if (part.family->name() != name) continue;
+      found = true;
+      if (n) part.points = *n;
+    }
+    if (!n || !found) return problem;
+    if (comma == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(comma + 1);
+  }
 }
 
 }  // namespace
@@ -380,9 +517,24 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
   auto fail = [&](std::string message, std::string_view option = {}) {
     return ParsedOptions{std::nullopt, std::move(message), option};
   };
-  std::string unknown_family;
-  options.family = chosen_family(arguments, unknown_family);
-  if (options.family == nullptr) return fail(unknown_family, "--aufgabe");
+  ChosenParts chosen = chosen_parts(last_families(arguments));
+  if (!chosen.error.empty()) return fail(chosen.error, "--aufgabe");
+  options.family = chosen.parts.front().family;
+  options.class_test = chosen.list;
+  // The rows of the tool and of each family of the sheet: a name's first row reads its value.
+  auto row_of = [&](std::string_view name) -> const OptionRow* {
+    if (const OptionRow* row = find_row(tool_rows(), name)) return row;
+    for (const FamilyPart& part : chosen.parts) {
+      if (const OptionRow* row = find_row(part.family->options(), name)) return row;
+    }
+    return nullptr;
+  };
+  std::string sheet_families;
+  for (std::size_t p = 0; p < chosen.parts.size(); ++p) {
+    const std::string_view name = chosen.parts[p].family->name();
+    if (sheet_families.find(std::string(name)) != std::string::npos) continue;
+    sheet_families += std::string(sheet_families.empty() ? "" : ", ") + std::string(name);
+  }
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -401,21 +553,21 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const OptionRow* row = find_row(tool_rows(), name);
-    if (row == nullptr) row = find_row(options.family->options(), name);
+    const OptionRow* row = row_of(name);
     if (row == nullptr) {
       const std::string others = families_with(name);
       if (others.empty()) {
         return fail("unbekannte Option: '" + shown(name) + "'");
       }
-      return fail(std::string(name) + " gehört nicht zu den Aufgaben " +
-                  std::string(options.family->name()) + ", nur zu " + others +
-                  " (--aufgabe wählt die Art der Aufgaben)");
+      return fail(std::string(name) + " gehört nicht zu den Aufgaben " + sheet_families +
+                  ", nur zu " + others + " (--aufgabe wählt die Art der Aufgaben)");
     }
 
     OptionValue value;
     if (row->grammar == OptionGrammar::kFlag) {
       if (equals != std::string_view::npos) return fail(*read_value(*row, {}, value), row->name);
+    } else if (row->grammar == OptionGrammar::kOptionalText && equals == std::string_view::npos) {
+      // Without "=", its default.
     } else {
       std::optional<std::string_view> text;
       if (equals != std::string_view::npos) {
@@ -430,6 +582,7 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
   }
 
   // The tool's own options, the last of each.
+  std::optional<std::string_view> points;
   for (const GivenOption& given : options.given) {
     const std::string_view name = given.row->name;
     const OptionValue& v = given.value;
@@ -454,18 +607,125 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
       options.help = true;
     } else if (name == "--version") {
       options.version = true;
+    } else if (name == "--punkte") {
+      points = v.text;
+    } else if (name == "--notenschluessel") {
+      if (v.text.empty()) {
+        options.grades = kUsualGrades;
+      } else {
+        const ParsedScale scale = parse_grade_scale(v.text);
+        if (!scale.scale) return fail(scale.error, "--notenschluessel");
+        options.grades = scale.scale;
+      }
+    } else if (name == "--hilfsmittelfrei") {
+      options.calculator_free = true;
     }
   }
-  if (!options.has("--titel")) options.title = std::string(options.family->sheet_title());
+  if (options.help || options.version) {
+    if (!options.has("--titel")) options.title = std::string(options.family->sheet_title());
+    return {options, ""};
+  }
+  if (!options.has("--titel")) {
+    options.title = chosen.list ? std::string(kClassTestTitle)
+                                : std::string(options.family->sheet_title());
+    if (options.calculator_free) options.title += " (ohne Hilfsmittel)";
+  }
 
-  if (options.help || options.version) return {options, ""};
+  // Each part's options: on a sheet of one family every option given; on a class test the
+  // tool's and those of the part's family, its cases from the list, and its givens drawn for
+  // each exercise where the options do not fix them.
+  for (std::size_t p = 0; p < chosen.parts.size(); ++p) {
+    FamilyPart& part = chosen.parts[p];
+    const ExerciseFamily& family = *part.family;
+    if (!chosen.list) {
+      part.count = options.count;
+      part.given = options.given;
+      continue;
+    }
+    bool fixed = false;
+    for (const GivenOption& given : options.given) {
+      const OptionRow* own = find_row(family.options(), given.row->name);
+      if (own == nullptr && find_row(tool_rows(), given.row->name) == nullptr) continue;
+      part.given.push_back({own != nullptr ? own : given.row, given.value});
+      for (const std::string_view name : family.fixed_givens_options()) {
+        fixed = fixed || name == given.row->name;
+      }
+    }
+    if (!fixed && !family.own_givens_option().empty()) {
+      if (const OptionRow* row = find_row(family.options(), family.own_givens_option())) {
+        part.given.push_back({row, {}});
+      }
+    }
+    if (!chosen.cases[p].empty()) {
+      const OptionRow* row = find_row(family.options(), family.cases_option());
+      OptionValue value;
+      if (row == nullptr) return fail("--aufgabe: " + std::string(family.name()), "--aufgabe");
+      if (const auto error = read_value(*row, chosen.cases[p], value)) {
+        return fail("--aufgabe: " + std::string(family.name()) + ": " + *error, "--aufgabe");
+      }
+      part.given.push_back({row, std::move(value)});
+    }
+  }
+  options.parts = std::move(chosen.parts);
+
+  // The points of each part.
+  options.points = options.class_test || points.has_value();
+  if (points) {
+    if (auto error = read_points(*points, options.parts)) return fail(*error, "--punkte");
+  }
+
   if (options.lower > options.upper) {
     return fail("die untere Grenze " + std::to_string(options.lower) + " liegt über der oberen " +
                     std::to_string(options.upper),
                 "--grenzen");
   }
-  if (auto error = options.family->check(options.request())) {
-    return fail(std::move(error->message), error->option);
+  if (options.calculator_free) {
+    // Without a calculator every number stays within three digits, the range's too.
+    constexpr std::int32_t most = static_cast<std::int32_t>(kCalculatorFreeMost);
+    if (options.upper < -most || options.lower > most) {
+      return fail("--hilfsmittelfrei: jede Zahl liegt zwischen -" + std::to_string(most) +
+                      " und " + std::to_string(most) + ", der Bereich " +
+                      std::to_string(options.lower) + " bis " + std::to_string(options.upper) +
+                      " nicht",
+                  "--grenzen");
+    }
+    options.lower = std::max(options.lower, -most);
+    options.upper = std::min(options.upper, most);
+  }
+  if (options.class_test && options.has("--anzahl")) {
+    return fail("--anzahl passt nicht zu einer Klassenarbeit: ihre Anzahlen stehen in --aufgabe",
+                "--anzahl");
+  }
+  if (options.class_test && options.count_only) {
+    return fail("--zaehlen zählt die Aufgaben einer Art, nicht einer Klassenarbeit", "--zaehlen");
+  }
+  if (options.points && !options.class_test && !options.count && !options.count_only) {
+    return fail("--punkte braucht --anzahl oder eine Klassenarbeit in --aufgabe", "--punkte");
+  }
+  if (options.grades && !options.points) {
+    return fail("--notenschluessel braucht Punkte: --punkte oder eine Klassenarbeit in --aufgabe",
+                "--notenschluessel");
+  }
+  if (options.calculator_free && options.count_only) {
+    return fail("--zaehlen zählt alle Aufgaben einer Einstellung; mit --hilfsmittelfrei zeigt das "
+                "Blatt selbst, wie viele es gibt",
+                "--hilfsmittelfrei");
+  }
+  if (options.calculator_free) {
+    for (const FamilyPart& part : options.parts) {
+      if (part.family->calculator_free().empty()) {
+        return fail("--hilfsmittelfrei: die Aufgaben " + std::string(part.family->name()) +
+                        " kennen es nicht",
+                    "--hilfsmittelfrei");
+      }
+    }
+  }
+  for (std::size_t p = 0; p < options.parts.size(); ++p) {
+    if (auto error = options.parts[p].family->check(options.request(p))) {
+      return fail((options.class_test ? std::string(options.parts[p].family->name()) + ": " : "") +
+                      std::move(error->message),
+                  error->option);
+    }
   }
   if (auto error = check_together(options)) return fail(std::move(error->message), error->option);
   return {options, ""};

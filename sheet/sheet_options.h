@@ -12,13 +12,23 @@
 
 #include "family/exercise_family.h"
 #include "family/option_row.h"
+#include "sheet/formats/class_test.h"
 #include "sheet/formats/sheet_writer.h"
 
 namespace aufgaben {
 
+// The exercises of one family on a sheet: a sheet of one family has one part, a class test one
+// for each family of its list in --aufgabe, in its order.
+struct FamilyPart {
+  const ExerciseFamily* family = nullptr;
+  std::optional<std::int64_t> count;  // per group: --anzahl, or the list's count
+  std::vector<GivenOption> given;     // the options the family is given
+  int points = 0;                     // each exercise's points (--punkte); 0 for its steps' own
+};
+
 // What a sheet shows and how: the family and its options, the selection and the format.
 struct SheetOptions {
-  const ExerciseFamily* family = nullptr;  // --aufgabe
+  const ExerciseFamily* family = nullptr;  // --aufgabe, the first of a class test
   std::int32_t lower = -10;                // --grenzen
   std::int32_t upper = 10;
   std::optional<std::int64_t> count;  // --anzahl: this many, chosen at random; else all
@@ -31,10 +41,25 @@ struct SheetOptions {
   bool help = false;               // --help
   bool version = false;            // --version
   std::vector<GivenOption> given;  // every option given, in its order, with its value
+  // The families of the sheet: one, or those of a class test.
+  std::vector<FamilyPart> parts;
+  // A class test: a list in --aufgabe, or --punkte. Every exercise shows its points and the sheet
+  // its total; with a list, each exercise's JSON names its family.
+  bool class_test = false;
+  bool points = false;               // --punkte or a list
+  std::optional<GradeScale> grades;  // --notenschluessel
+  bool calculator_free = false;      // --hilfsmittelfrei
 
-  // What the family is asked for.
-  SheetRequest request() const { return {lower, upper, count, groups, count_only, given}; }
-  bool has(std::string_view name) const { return request().has(name); }
+  // What the family of part `p` is asked for.
+  SheetRequest request(std::size_t p = 0) const {
+    return {lower, upper, parts[p].count, groups, count_only, parts[p].given, class_test,
+            calculator_free};
+  }
+  bool has(std::string_view name) const {
+    SheetRequest all;
+    all.given = given;
+    return all.has(name);
+  }
 };
 
 // The tool's own options, in the order of the help.

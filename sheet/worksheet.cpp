@@ -6,11 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/calculator_free.h"
+#include "engine/case_draw.h"
 #include "engine/side_by_side.h"
 #include "family/limits.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/formats/svg_sketch.h"
+#include "sheet/class_test_about.h"
 #include "sheet/sheet_options.h"
 #include "sheet/string_sink.h"
 
@@ -48,12 +51,14 @@ struct SheetPlan {
   }
 };
 
-SheetPlan plan_sheet(const SheetOptions& options, const WorksheetEnvironment& environment) {
+// The plan of part `p` of the sheet (its only one, or a family of a class test), drawn with
+// `seed` where it is drawn.
+SheetPlan plan_sheet(const SheetOptions& options, std::size_t p, std::uint64_t seed) {
   SheetPlan plan;
   plan.groups = options.groups;
-  if (!options.count) return plan;
-  plan.seed = options.seed ? *options.seed : environment.random_seed();
-  plan.asked = static_cast<std::uint64_t>(*options.count);
+  if (!options.parts[p].count) return plan;
+  plan.seed = seed;
+  plan.asked = static_cast<std::uint64_t>(*options.parts[p].count);
   const auto groups = static_cast<std::uint64_t>(plan.groups);
   plan.total = plan.asked > UINT64_MAX / groups ? UINT64_MAX : plan.asked * groups;
   return plan;
@@ -87,7 +92,7 @@ struct OutcomeSentence {
 
 std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
                                                 const OutcomeWords& words,
-                                                const SheetOptions& options) {
+                                                const SheetOptions& options, const SheetPlan& plan) {
   using Kind = SelectionOutcome::Kind;
   const std::string range = std::to_string(options.lower) + " bis " + std::to_string(options.upper);
   const std::string own(words.own_givens);
@@ -97,7 +102,7 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
     case Kind::kTooLarge:
       return OutcomeSentence{
           kBadOptions,
-          "--anzahl " + std::to_string(*options.count) +
+          "--anzahl " + std::to_string(plan.asked) +
               (options.groups > 1 ? " mal " + std::to_string(options.groups) + " Gruppen" : "") +
               " ist zu viel: ein Blatt hält höchstens " + std::to_string(kMostExercises) +
               " Aufgaben, und mit diesen Einstellungen gibt es " + count_text(o.available) + "\n" +
@@ -145,6 +150,19 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
     case Kind::kEmpty:
       return OutcomeSentence{kNoExercise, "mit diesen Einstellungen gibt es keine Aufgabe (" +
                                               words.empty_reason + ")\n"};
+    case Kind::kFewQualify: {
+      const std::string most = std::to_string(static_cast<long long>(kCalculatorFreeMost));
+      const std::string which = "ohne Taschenrechner lösbar (jede Zahl der Lösung zwischen -" +
+                                most + " und " + most + ")";
+      if (o.found == 0) {
+        return OutcomeSentence{kNoExercise, "keine der " + std::to_string(o.drawn) +
+                                                " gezogenen Aufgaben ist " + which +
+                                                "; engere Grenzen helfen\n"};
+      }
+      return OutcomeSentence{0, "von " + std::to_string(o.drawn) +
+                                    " gezogenen Aufgaben sind nur " + std::to_string(o.found) +
+                                    " " + which + "; das Blatt enthält sie\n"};
+    }
   }
   return std::nullopt;
 }
@@ -269,12 +287,71 @@ void write_sheet(const SheetOptions& options, const FamilySheet& family, const S
           return out.good();
         });
       }
+      if (begin == &SheetWriter::begin_exercises) writer->end_exercises(group);
     }
   };
   if (exercises) pass(&SheetWriter::begin_exercises, &SheetWriter::exercise);
   if (solutions) pass(&SheetWriter::begin_solutions, &SheetWriter::solution);
   writer->end();
   if (long_listing && environment.progress) environment.progress(1.0);
+}
+
+// One family's part of a sheet: its sheet, its selection and where each group's exercises are
+// in it.
+struct PartRun {
+  std::unique_ptr<FamilySheet> family;
+  std::unique_ptr<ExerciseSelection> selection;
+  SheetPlan plan;
+  int points = 0;  // of each exercise, on a sheet with points
+};
+
+// The seed of part `p` of a sheet drawn with `seed`: the sheet's own for the first, so that a
+// sheet of one family with points draws what it draws without them.
+std::uint64_t part_seed(std::uint64_t seed, std::size_t p) {
+  return p == 0 ? seed : case_seed(~seed, p);
+}
+
+// A sheet with points: a class test of one family or several, in the order of its parts, each
+// group's exercises numbered through, the total and the grades after each group's exercises.
+// Small (a few dozen exercises), so on one thread.
+void write_points_sheet(const SheetOptions& options, const std::vector<PartRun>& runs,
+                        const SheetAbout& about, std::ostream& out) {
+  const std::unique_ptr<SheetWriter> writer = make_sheet_writer(options.format, out);
+  SheetHeader header;
+  header.title = options.title;
+  header.seed = runs.front().plan.seed;
+  header.groups = options.groups;
+  header.part = options.part;
+  header.family = &about;
+  header.grades = options.grades;
+  for (const PartRun& run : runs) {
+    header.exercises += run.plan.per_group;
+    header.slots.push_back({run.family.get(), run.points});
+    header.total_points += static_cast<int>(run.plan.per_group) * run.points;
+  }
+  if (runs.size() == 1) header.available = runs.front().selection->outcome().available;
+  writer->begin(header);
+  const bool exercises = options.part != SheetPart::kSolutions || !writer->has_solution_section();
+  const bool solutions = options.part != SheetPart::kExercises && writer->has_solution_section();
+  ExerciseItem item;
+  auto pass = [&](void (SheetWriter::*begin)(int), void (SheetWriter::*write)(const SheetEntry&),
+                  bool totals) {
+    for (int group = 0; group < options.groups && out.good(); ++group) {
+      (writer.get()->*begin)(group);
+      std::uint64_t number = 0;
+      for (std::size_t p = 0; p < runs.size(); ++p) {
+        const PartRun& run = runs[p];
+        for (std::uint64_t i = 0; i < run.plan.per_group; ++i) {
+          run.selection->item(run.plan.item(group, i), item);
+          (writer.get()->*write)(SheetEntry(++number, group, *run.family, item, p));
+        }
+      }
+      if (totals) writer->end_exercises(group);
+    }
+  };
+  if (exercises) pass(&SheetWriter::begin_exercises, &SheetWriter::exercise, true);
+  if (solutions) pass(&SheetWriter::begin_solutions, &SheetWriter::solution, false);
+  writer->end();
 }
 
 }  // namespace
@@ -296,42 +373,84 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     return finish(out);
   }
 
-  const std::unique_ptr<FamilySheet> family = options.family->make_sheet(options.request());
-  // A setting without any exercise on any range is said at once, without a search.
-  if (const std::optional<Refusal> refusal = family->refusal()) {
-    if (options.count_only) {
-      out << refusal->count;
-      return finish(out);
+  // Each part's family: a setting without any exercise on any range is said at once, before
+  // any part is drawn.
+  std::vector<PartRun> runs(options.parts.size());
+  // On a class test, what is said of a part names its family.
+  auto part_line = [&](std::size_t p) {
+    return "aufgabenblatt: " +
+           (options.class_test ? std::string(options.parts[p].family->name()) + ": "
+                               : std::string());
+  };
+  for (std::size_t p = 0; p < runs.size(); ++p) {
+    runs[p].family = options.parts[p].family->make_sheet(options.request(p));
+    if (const std::optional<Refusal> refusal = runs[p].family->refusal()) {
+      if (options.count_only) {
+        out << refusal->count;
+        return finish(out);
+      }
+      err << part_line(p) << refusal->message << "\n";
+      return kNoExercise;
     }
-    err << "aufgabenblatt: " << refusal->message << "\n";
-    return kNoExercise;
   }
   if (options.count_only) {
-    out << family->count(kCountPrecision, kCountTrials, environment.threads);
+    out << runs.front().family->count(kCountPrecision, kCountTrials, environment.threads);
     return finish(out);
   }
 
-  SheetPlan plan = plan_sheet(options, environment);
-  const std::unique_ptr<ExerciseSelection> selection =
-      family->select(plan.seed ? std::optional(plan.total) : std::nullopt, plan.seed.value_or(0),
-                     environment.threads);
-  const SelectionOutcome& outcome = selection->outcome();
-  const OutcomeWords words = family->outcome_words();
-  if (const std::optional<OutcomeSentence> sentence = outcome_sentence(outcome, words, options)) {
-    err << "aufgabenblatt: " << sentence->line;
-    if (sentence->status != 0) return sentence->status;
+  const bool drawn = options.parts.front().count.has_value();
+  const std::uint64_t seed = !drawn ? 0 : options.seed ? *options.seed : environment.random_seed();
+  for (std::size_t p = 0; p < runs.size(); ++p) {
+    PartRun& run = runs[p];
+    const FamilySheet& family = *run.family;
+    run.plan = plan_sheet(options, p, part_seed(seed, p));
+    const std::optional<std::uint64_t> size =
+        run.plan.seed ? std::optional(run.plan.total) : std::nullopt;
+    run.selection =
+        options.calculator_free
+            ? calculator_free_selection(family, size, *run.plan.seed, environment.threads)
+            : family.select(size, run.plan.seed.value_or(0), environment.threads);
+    const SelectionOutcome& outcome = run.selection->outcome();
+    if (const std::optional<OutcomeSentence> sentence =
+            outcome_sentence(outcome, family.outcome_words(), options, run.plan)) {
+      err << part_line(p) << sentence->line;
+      if (sentence->status != 0) return sentence->status;
+    }
+    share_out(run.plan, run.selection->size(),
+              outcome.kind != SelectionOutcome::Kind::kTooRare &&
+                  outcome.kind != SelectionOutcome::Kind::kGaveUp &&
+                  outcome.kind != SelectionOutcome::Kind::kFewQualify,
+              err);
+    run.points = options.parts[p].points > 0 ? options.parts[p].points : family.exercise_points();
   }
-  share_out(plan, selection->size(),
-            outcome.kind != SelectionOutcome::Kind::kTooRare &&
-                outcome.kind != SelectionOutcome::Kind::kGaveUp,
-            err);
-  const PoolSize& available = outcome.available;
-  const bool long_listing = !plan.seed && (available.estimated || available.exact > kLongListing);
+
+  if (options.points) {
+    if (!options.class_test) {
+      write_points_sheet(options, runs, *runs.front().family, out);
+      return finish(out);
+    }
+    std::vector<ClassTestPart> parts;
+    for (std::size_t p = 0; p < runs.size(); ++p) {
+      const ExerciseFamily& family = *options.parts[p].family;
+      parts.push_back({std::string(family.name()), std::string(family.title()),
+                       runs[p].plan.per_group, runs[p].family.get()});
+    }
+    const ClassTestAbout about(std::move(parts), options.lower, options.upper,
+                               options.calculator_free);
+    write_points_sheet(options, runs, about, out);
+    return finish(out);
+  }
+
+  const PartRun& run = runs.front();
+  const PoolSize& available = run.selection->outcome().available;
+  const bool long_listing =
+      !run.plan.seed && (available.estimated || available.exact > kLongListing);
   if (long_listing) {
-    err << "aufgabenblatt: das Blatt enthält " << count_text(available) << " " << words.exercises
+    err << "aufgabenblatt: das Blatt enthält " << count_text(available) << " "
+        << run.family->outcome_words().exercises
         << (available.estimated ? " (" + precision_text(available) + ")" : "") << ".\n";
   }
-  write_sheet(options, *family, plan, *selection, long_listing, out, environment);
+  write_sheet(options, *run.family, run.plan, *run.selection, long_listing, out, environment);
   return finish(out);
 }
 
@@ -342,7 +461,8 @@ std::string turned_sketch(const std::vector<std::string_view>& arguments, std::u
   const SheetOptions& options = *parsed.options;
   const std::unique_ptr<FamilySheet> family = options.family->make_sheet(options.request());
   if (family->refusal()) return {};
-  const SheetPlan plan = plan_sheet(options, environment);
+  const SheetPlan plan =
+      plan_sheet(options, 0, options.seed ? *options.seed : environment.random_seed());
   const std::unique_ptr<ExerciseSelection> selection =
       family->select(plan.total, *plan.seed, environment.threads);
   if (!selection->drawn() || number > selection->size()) return {};

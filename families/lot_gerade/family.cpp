@@ -89,6 +89,7 @@ struct Setting {
   bool own_lines = false;
   bool whole_distance = false;
   bool mirror = false;
+  bool class_test = false;  // each exercise's JSON then names the family
   std::int32_t direction_bound = kDefaultDirectionBound;
   std::int32_t least_t = 1;
 
@@ -107,8 +108,10 @@ Setting setting_of(const SheetRequest& r) {
   }
   s.all_candidates = r.has("--alle");
   s.own_lines = r.has("--zufallsgeraden");
-  s.whole_distance = r.has("--ganzer-abstand");
+  // Without a calculator every distance is whole; t is whole in every exercise.
+  s.whole_distance = r.has("--ganzer-abstand") || r.calculator_free;
   s.mirror = r.has("--spiegelpunkt");
+  s.class_test = r.class_test;
   if (const OptionValue* v = r.last("--richtungsgrenze")) {
     s.direction_bound = static_cast<std::int32_t>(v->numbers[0]);
   }
@@ -352,10 +355,19 @@ class LineSheet final : public FamilySheet {
   }
   // What a line's keys and numbers take: 17 numbers of at most 40 characters and the keys around
   // them.
+  // 1 BE for each step but the checks: R − A, (R − A) · w, w · w, t, F and d, and R'.
+  int exercise_points() const override { return setting_.mirror ? 7 : 6; }
+  std::vector<int> step_weights(std::uint32_t shape) const override {
+    std::vector<int> weights = {1, 1, 1, 1, 1, 0, 1};
+    if (shape & kShapeMirror) weights.insert(weights.end(), {1, 0});
+    return weights;
+  }
+
   std::size_t json_room() const override { return 1024; }
   char* json_keys(const ExerciseItem& room, char* at) const override {
     const Item& item = room.as<Item>();
     const Exercise& e = item.exercise;
+    if (setting_.class_test) at = put(at, ",\"aufgabe\":\"lot-gerade\"");
     at = put(at, ",\"t\":");
     at = put_whole(at, whole(e.t));
     at = put_array(put(at, ",\"u\":"), e.u);
@@ -467,6 +479,16 @@ class LineFamily final : public ExerciseFamily {
     return std::make_unique<LineSheet>(setting_of(r));
   }
   std::span<const PracticeLevel> practice_levels() const override { return kLevels; }
+  std::string_view own_givens_option() const override { return "--zufallsgeraden"; }
+  std::vector<std::string_view> fixed_givens_options() const override {
+    return {"--aufpunkt", "--richtung"};
+  }
+  std::string_view calculator_free() const override {
+    return "jeder Abstand ganzzahlig (wie --ganzer-abstand)";
+  }
+  std::string_view points_help() const override {
+    return "6 BE, je 1 für R − A, (R − A) · w, w · w, t, F und d; mit --spiegelpunkt 7";
+  }
 };
 
 }  // namespace

@@ -36,6 +36,17 @@ math { white-space: nowrap; }
 .steps math { font-size: 10.5pt; }
 .result { font-weight: bold; margin: 1.5mm 0 0; }
 )";
+// A class test's points: beside each exercise's heading and each step, in the right margin of
+// the text, and the total with the table of grades under the exercises.
+constexpr std::string_view kPointsStyle = R"(
+.be { float: right; font-size: 9.5pt; font-weight: normal; color: #111; margin-left: 4mm; }
+.steps li .be { font-size: 9pt; }
+.totals { margin: 6mm 0 0; break-inside: avoid; }
+.totals .total { font-weight: bold; text-align: right; margin: 0 0 2mm; }
+.grades { border-collapse: collapse; font-size: 10pt; margin-left: auto; }
+.grades th, .grades td { border: 0.3mm solid #111; padding: 1mm 3mm; text-align: center; }
+.grades caption { text-align: right; font-size: 9pt; padding-bottom: 1mm; }
+)";
 
 // The pieces that the templates fill in.
 enum Piece : std::uint32_t { kExercisePiece = 1, kSolutionPiece = 2 };
@@ -48,7 +59,7 @@ class HtmlWriter final : public SheetWriter {
     const SheetHeader& h = header_;
     out_ << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
          << escape_markup(h.title) << "</title>\n<style>" << kStyle << kSketchStyle
-         << "</style>\n</head>\n"
+         << (h.slots.empty() ? "" : kPointsStyle) << "</style>\n</head>\n"
          << "<body>\n";
   }
   void begin_exercises(int group) override {
@@ -73,6 +84,9 @@ class HtmlWriter final : public SheetWriter {
     write_task_piece(kExercisePiece, entry,
                      [this](std::uint64_t number, const TaskWords& words, std::string& text) {
                        text += "<div class=\"exercise\"><h2>";
+                       if (words.points > 0) {
+                         text += "<span class=\"be\">" + points_text(words.points) + "</span>";
+                       }
                        text += escape_markup(exercise_heading(number));
                        text += "</h2>";
                        if (!shared_givens_) {
@@ -82,6 +96,23 @@ class HtmlWriter final : public SheetWriter {
                        text += html(words.task);
                        text += "</p></div>\n";
                      });
+  }
+  void end_exercises(int) override {
+    if (!header_.has_points()) return;
+    out_ << "<div class=\"totals\"><p class=\"total\">" << total_text(header_.total_points)
+         << "</p>\n";
+    if (header_.grades) {
+      std::string grades = "<tr><th>Note</th>";
+      std::string points = "<tr><th>BE</th>";
+      for (const GradeRange& range : grade_ranges(*header_.grades, header_.total_points)) {
+        grades += "<td>" + std::to_string(range.grade) + "</td>";
+        points += "<td>" + grade_points_text(range.lowest, range.highest) + "</td>";
+      }
+      out_ << "<table class=\"grades\"><caption>" << kGradesHeading << "</caption>\n"
+           << grades << "</tr>\n"
+           << points << "</tr>\n</table>\n";
+    }
+    out_ << "</div>\n";
   }
   void begin_solutions(int group) override {
     close_section();
@@ -101,9 +132,12 @@ class HtmlWriter final : public SheetWriter {
             text += "<p>" + givens_html(words.givens) + "</p>";
           }
           text += "<ol>";
-          for (const SolutionStep& step : words.steps) {
+          for (std::size_t i = 0; i < words.steps.size(); ++i) {
             text += "<li>";
-            text += step_math(step);
+            if (step_points(words, i) > 0) {
+              text += "<span class=\"be\">" + points_text(step_points(words, i)) + "</span>";
+            }
+            text += step_math(words.steps[i]);
             text += "</li>";
           }
           text += "</ol><p class=\"result\">";

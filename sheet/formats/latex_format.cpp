@@ -28,8 +28,12 @@ class LatexWriter final : public SheetWriter {
             "\\usepackage[utf8]{inputenc}\n"
             "\\usepackage{amsmath}\n"
             "\\usepackage{color}\n"
-            "\\usepackage[margin=2cm]{geometry}\n"
-            "\\setlength{\\parindent}{0pt}\n"
+         << (header_.has_points() ? "\\usepackage{graphicx}\n" : "")
+         << (header_.has_points()
+                    // A class test's points stand in the right margin.
+                    ? "\\usepackage[margin=2cm,marginparwidth=1.4cm,marginparsep=3mm]{geometry}\n"
+                    : "\\usepackage[margin=2cm]{geometry}\n")
+         << "\\setlength{\\parindent}{0pt}\n"
             "\\setlength{\\parskip}{4pt}\n"
             "\\pagestyle{plain}\n"
             "\\begin{document}\n";
@@ -55,12 +59,34 @@ class LatexWriter final : public SheetWriter {
                        text += "\n\\subsection*{";
                        text += escape_latex(exercise_heading(number));
                        text += "}\n";
+                       if (words.points > 0) {
+                         text += "\\leavevmode\\marginpar{\\raggedright\\textbf{" +
+                                 points_text(words.points) + "}}";
+                       }
                        if (!shared_givens_) {
                          text += givens_latex(words.givens) + "\n\n";
                        }
                        text += latex(words.task);
                        text += "\n";
                      });
+  }
+  void end_exercises(int) override {
+    if (!header_.has_points()) return;
+    out_ << "\n\\par\\bigskip\n\\begin{flushright}\n\\textbf{" << total_text(header_.total_points)
+         << "}\n";
+    if (header_.grades) {
+      std::string grades = "Note";
+      std::string points = "BE";
+      for (const GradeRange& range : grade_ranges(*header_.grades, header_.total_points)) {
+        grades += " & " + std::to_string(range.grade);
+        points += " & " + escape_latex(grade_points_text(range.lowest, range.highest));
+      }
+      out_ << "\n\\medskip{\\small " << kGradesHeading << "}\\\\[1mm]\n"
+           << "\\begin{tabular}{|l|c|c|c|c|c|c|}\\hline\n"
+           << grades << " \\\\\\hline\n"
+           << points << " \\\\\\hline\n\\end{tabular}\n";
+    }
+    out_ << "\\end{flushright}\n";
   }
   void begin_solutions(int group) override {
     if (group > 0 || header_.part != SheetPart::kSolutions) out_ << "\n\\newpage\n";
@@ -71,10 +97,18 @@ class LatexWriter final : public SheetWriter {
     write_solution_piece(kSolutionPiece, entry,
                          [this](std::uint64_t number, const SolutionWords& words,
                                 std::string& text) { append_steps(number, words, text); });
-    out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
+    // On a class test the steps take more room, for their points, and the sketch is drawn
+    // smaller.
     entry.family.scene(entry.item, scene_);
-    tex_sketch(scene_, out_);
-    out_ << "\\end{minipage}\n";
+    if (header_.has_points()) {
+      out_ << "\\begin{minipage}[t]{0.3\\textwidth}\\vspace{0pt}\n\\resizebox{\\linewidth}{!}{%\n";
+      tex_sketch(scene_, out_);
+      out_ << "}\n\\end{minipage}\n";
+    } else {
+      out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
+      tex_sketch(scene_, out_);
+      out_ << "\\end{minipage}\n";
+    }
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
 
@@ -88,7 +122,11 @@ class LatexWriter final : public SheetWriter {
     text += escape_latex(solution_heading(number));
     text += "}\n";
     if (!shared_givens_) text += givens_latex(words.givens) + "\n\n";
-    text += "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n\\begin{align*}\n";
+    // On a class test each step's points in a column of their own after the widest step.
+    const bool points = words.points > 0;
+    text += points ? "\\begin{minipage}[t]{0.68\\textwidth}\\vspace{0pt}\n\\small\n"
+                   : "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n";
+    text += points ? "\\begin{alignat*}{2}\n" : "\\begin{align*}\n";
     const std::vector<SolutionStep>& steps = words.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
@@ -101,9 +139,15 @@ class LatexWriter final : public SheetWriter {
         text += latex(term);
         first = false;
       });
+      if (points) {
+        text += " &\\quad& ";
+        if (step_points(words, i) > 0) {
+          text += "\\text{\\footnotesize " + points_text(step_points(words, i)) + "}";
+        }
+      }
       text += i + 1 < steps.size() ? "\\\\\n" : "\n";
     }
-    text += "\\end{align*}\n";
+    text += points ? "\\end{alignat*}\n" : "\\end{align*}\n";
     text += latex(words.result);
     text += "\n\\end{minipage}\\hfill\n";
   }

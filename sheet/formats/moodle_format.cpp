@@ -36,6 +36,34 @@ std::string category_name(std::string_view name) {
   return escaped;
 }
 
+// The weights of a question's fields, in their order: on a class test its points shared out among
+// them, so that Moodle, which grades a cloze question out of the sum of its fields' weights,
+// grades it out of its points; else 1 for each.
+class FieldWeights {
+ public:
+  FieldWeights() = default;
+  explicit FieldWeights(std::vector<int> weights) : weights_(std::move(weights)) {}
+  int next() { return next_ < weights_.size() ? weights_[next_++] : 1; }
+
+ private:
+  std::vector<int> weights_;
+  std::size_t next_ = 0;
+};
+
+// How many fields a learner fills in for `form`.
+std::size_t field_count(const AnswerForm& form) {
+  switch (form.kind) {
+    case AnswerKind::kPoint:
+      return 3;
+    case AnswerKind::kRoot:
+      return 2;
+    case AnswerKind::kWhole:
+    case AnswerKind::kChoice:
+      return 1;
+  }
+  return 1;
+}
+
 // A wrong answer of a field and the hint it gets.
 struct WrongAnswer {
   Int128 value;
@@ -44,8 +72,9 @@ struct WrongAnswer {
 
 // A NUMERICAL field, as the XML holds it: the right whole number at 100 %, each other value that
 // a typical mistake gives at 0 % with its hint (a value only once, and never the right one).
-void write_numerical_field(SheetOutput& out, Int128 right, std::span<const WrongAnswer> wrong) {
-  out << "{1:NUMERICAL:=";
+void write_numerical_field(SheetOutput& out, Int128 right, std::span<const WrongAnswer> wrong,
+                           FieldWeights& weights) {
+  out << '{' << weights.next() << ":NUMERICAL:=";
   out.write_decimal(right) << ":0#Richtig";
   std::array<Int128, 8> used{right};
   std::size_t count = 1;
@@ -61,7 +90,7 @@ void write_numerical_field(SheetOutput& out, Int128 right, std::span<const Wrong
 
 // The three fields of a point, " | " between them, each also knowing the typical mistakes that
 // give whole numbers there.
-void write_point_fields(SheetOutput& out, const AnswerValue& value) {
+void write_point_fields(SheetOutput& out, const AnswerValue& value, FieldWeights& weights) {
   for (int i = 1; i <= 3; ++i) {
     std::array<WrongAnswer, 8> wrong;
     std::size_t count = 0;
@@ -70,24 +99,26 @@ void write_point_fields(SheetOutput& out, const AnswerValue& value) {
         wrong[count++] = {static_cast<Int128>(m.point[i]), m.hint};
     }
     if (i > 1) out << " | ";
-    write_numerical_field(out, value.point[i], std::span(wrong.data(), count));
+    write_numerical_field(out, value.point[i], std::span(wrong.data(), count), weights);
   }
 }
 
 // a · √b: the fields of a and b, each also knowing the unsimplified root √(a² b) and the square.
-void write_root_fields(SheetOutput& out, const AnswerForm& form, const AnswerValue& value) {
+void write_root_fields(SheetOutput& out, const AnswerForm& form, const AnswerValue& value,
+                       FieldWeights& weights) {
   const Int128 a = value.factor, b = value.radicand, square = value.square;
   const WrongAnswer for_a[] = {{1, form.unsimplified_hint}, {square, form.square_hint}};
   const WrongAnswer for_b[] = {{square, form.unsimplified_hint}};
-  write_numerical_field(out, a, for_a);
+  write_numerical_field(out, a, for_a, weights);
   out << " · √";
-  write_numerical_field(out, b, for_b);
+  write_numerical_field(out, b, for_b, weights);
 }
 
 // A choice among the form's cases: the right one at 100 %, each other with the hint of the
 // typical mistake that names it, where there is one.
-void write_choice_field(SheetOutput& out, const AnswerForm& form, const AnswerValue& value) {
-  out << "{1:MULTICHOICE:";
+void write_choice_field(SheetOutput& out, const AnswerForm& form, const AnswerValue& value,
+                        FieldWeights& weights) {
+  out << '{' << weights.next() << ":MULTICHOICE:";
   for (std::size_t i = 0; i < form.choices.size(); ++i) {
     if (i > 0) out << '~';
     if (i == value.choice) {
@@ -106,13 +137,13 @@ void write_choice_field(SheetOutput& out, const AnswerForm& form, const AnswerVa
 }
 
 // The whole number of a field, with its typical mistakes.
-void write_whole_field(SheetOutput& out, const AnswerValue& value) {
+void write_whole_field(SheetOutput& out, const AnswerValue& value, FieldWeights& weights) {
   std::array<WrongAnswer, 8> wrong;
   std::size_t count = 0;
   for (const AnswerMistake& m : value.mistakes) {
     if (count < wrong.size()) wrong[count++] = {m.value, m.hint};
   }
-  write_numerical_field(out, value.whole, std::span(wrong.data(), count));
+  write_numerical_field(out, value.whole, std::span(wrong.data(), count), weights);
 }
 
 // What opens and closes an answer's fields after "label = ": a point's parentheses.
@@ -133,6 +164,7 @@ std::string answer_head(const AnswerForm& form) {
 enum Piece : std::uint32_t { kHeadPiece = 1, kFeedbackPiece = 2 };
 
 // The end of every question after its general feedback.
+constexpr std::string_view kGeneralFeedbackEnd = "</text></generalfeedback>";
 constexpr std::string_view kQuestionEnd =
     "</text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
     "    <hidden>0</hidden>\n  </question>\n";
@@ -198,22 +230,28 @@ class MoodleWriter final : public SheetWriter {
     const Asked& asked = asked_of(entry.family, shape);
     const std::span<const AnswerForm> forms = asked.forms;
     const std::vector<AnswerValue> values = entry.family.answers(entry.item, entry.solution());
+    // On a class test the exercise's points shared out among the fields, where each gets one at
+    // least (else each field 1).
+    FieldWeights weights;
+    if (const int points = exercise_points(entry); points >= static_cast<int>(asked.fields)) {
+      weights = FieldWeights(shared_points(std::vector<int>(asked.fields, 1), points));
+    }
     // The fields, escaped as the rest: only their hints have characters that need it.
     for (std::size_t i = 0; i < forms.size(); ++i) {
       const AnswerForm& form = forms[i];
       out_ << asked.heads[i];
       switch (form.kind) {
         case AnswerKind::kPoint:
-          write_point_fields(out_, values[i]);
+          write_point_fields(out_, values[i], weights);
           break;
         case AnswerKind::kRoot:
-          write_root_fields(out_, form, values[i]);
+          write_root_fields(out_, form, values[i], weights);
           break;
         case AnswerKind::kWhole:
-          write_whole_field(out_, values[i]);
+          write_whole_field(out_, values[i], weights);
           break;
         case AnswerKind::kChoice:
-          write_choice_field(out_, form, values[i]);
+          write_choice_field(out_, form, values[i], weights);
           break;
       }
       out_ << escape_markup(std::string(closing(form)) + "</p>");
@@ -222,8 +260,12 @@ class MoodleWriter final : public SheetWriter {
     write_solution_piece(
         kFeedbackPiece, entry, [](std::uint64_t, const SolutionWords& words, std::string& text) {
           std::string feedback = "<ol>";
-          for (const SolutionStep& step : words.steps) {
-            feedback += "<li>" + escape_markup(plain_text(step)) + "</li>";
+          for (std::size_t i = 0; i < words.steps.size(); ++i) {
+            feedback += "<li>" + escape_markup(plain_text(words.steps[i]));
+            if (step_points(words, i) > 0) {
+              feedback += " (" + escape_markup(points_text(step_points(words, i))) + ")";
+            }
+            feedback += "</li>";
           }
           feedback += "</ol><p>" + escape_markup(plain_text(words.result)) + "</p>";
           text += escape_markup(feedback);
@@ -239,7 +281,12 @@ class MoodleWriter final : public SheetWriter {
       std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
       out_ << approximately << "&lt;/p&gt;";
     }
-    out_ << kQuestionEnd;
+    if (const int points = exercise_points(entry); points > 0) {
+      out_ << "</text></generalfeedback>\n    <defaultgrade>" << points << "</defaultgrade>"
+           << kQuestionEnd.substr(kGeneralFeedbackEnd.size());
+    } else {
+      out_ << kQuestionEnd;
+    }
   }
   void finish() override { out_ << "</quiz>\n"; }
 
@@ -250,13 +297,17 @@ class MoodleWriter final : public SheetWriter {
     std::span<const AnswerForm> forms;
     std::vector<std::string> heads;
     std::string instructions;
+    std::size_t fields = 0;
   };
   const Asked& asked_of(const FamilySheet& family, std::uint32_t shape) {
     const auto [at, made] = asked_.try_emplace({&family, shape});
     if (made) {
       Asked& asked = at->second;
       asked.forms = family.answer_forms(shape);
-      for (const AnswerForm& form : asked.forms) asked.heads.push_back(answer_head(form));
+      for (const AnswerForm& form : asked.forms) {
+        asked.heads.push_back(answer_head(form));
+        asked.fields += field_count(form);
+      }
       asked.instructions = instructions(asked.forms);
     }
     return at->second;

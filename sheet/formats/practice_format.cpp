@@ -126,8 +126,9 @@ class PracticeWriter final : public SheetWriter {
                     append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
                                 static_cast<std::uint64_t>(numbers[1]),
                                 family.task_words(numbers.subspan(2), task_shape), forms,
-                                entry.group, text);
-                  });
+                                entry.group, exercise_points(entry), text);
+                  },
+                  entry.slot);
     const SolutionRoom& solution = entry.solution();
     std::uint32_t shape = 0;
     std::array<Int128, 2 + kMostSolutionNumbers> way;
@@ -143,7 +144,8 @@ class PracticeWriter final : public SheetWriter {
                     text += "<li tabindex=\"-1\" hidden>";
                     text += step_math(words.steps.front());
                     text += "<figure>";
-                  });
+                  },
+                  entry.slot);
     const std::string id = std::to_string(place);
     family.scene(entry.item, scene_);
     out_ << svg_sketch(scene_, "uebung-" + id, entry.number) << "</figure>";
@@ -157,7 +159,8 @@ class PracticeWriter final : public SheetWriter {
                     text += "<p>";
                     text += html(words.result);
                     text += "</p></li></ol>\n</div>\n</section>\n";
-                  });
+                  },
+                  entry.slot);
     // Its answers right after it, so that the page holds no exercise's data beyond its own.
     data_.clear();
     append_data(forms, family.answers(entry.item, solution));
@@ -174,9 +177,10 @@ class PracticeWriter final : public SheetWriter {
   // list of steps; `n` is the exercise's place on the page, which its ids carry. The fields of
   // the points come first, each point in a group of its own, then the other answers.
   void append_head(const std::string& n, std::uint64_t number, const TaskWords& words,
-                   std::span<const AnswerForm> forms, int group, std::string& text) const {
+                   std::span<const AnswerForm> forms, int group, int points,
+                   std::string& text) const {
     text += "<section class=\"exercise\" aria-labelledby=\"titel-" + n + "\">\n<h2 id=\"titel-" +
-            n + "\">" + escape_markup(exercise_heading(number)) +
+            n + "\">" + escape_markup(exercise_heading(number, points)) +
             (header_.groups > 1 ? " (" + group_name(group) + ")" : "") + "</h2>\n";
     if (!shared_givens_) {
       text += "<p>" + html(words.givens.sentence) + ": " + inline_math(words.givens.equation) +

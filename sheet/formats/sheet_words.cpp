@@ -6,6 +6,20 @@ namespace aufgaben {
 
 std::string exercise_heading(std::uint64_t number) { return "Aufgabe " + std::to_string(number); }
 
+std::string exercise_heading(std::uint64_t number, int points) {
+  return exercise_heading(number) + (points > 0 ? " (" + points_text(points) + ")" : "");
+}
+
+std::string points_text(int points) { return std::to_string(points) + " BE"; }
+
+std::string total_text(int total) { return "Gesamt: " + points_text(total); }
+
+std::string grade_points_text(int lowest, int highest) {
+  if (lowest > highest) return "–";
+  if (lowest == highest) return std::to_string(lowest);
+  return std::to_string(highest) + "–" + std::to_string(lowest);
+}
+
 std::string solution_heading(std::uint64_t number) {
   return "Lösung zu Aufgabe " + std::to_string(number);
 }

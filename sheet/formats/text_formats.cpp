@@ -11,6 +11,36 @@
 namespace aufgaben {
 namespace {
 
+// A step and, on a class test, its points after it.
+std::string step_text(const SolutionWords& words, std::size_t i) {
+  std::string text = plain_text(words.steps[i]);
+  if (step_points(words, i) > 0) text += "   [" + points_text(step_points(words, i)) + "]";
+  return text;
+}
+
+// A class test's total and, where asked for, its table of grades: two rows of aligned columns,
+// or a Markdown table.
+std::string totals_text(const SheetHeader& header, bool markdown) {
+  std::string text = "\n" + total_text(header.total_points) + "\n";
+  if (!header.grades) return text;
+  const auto ranges = grade_ranges(*header.grades, header.total_points);
+  std::string grades = markdown ? "| Note |" : "Note ";
+  std::string points = markdown ? "| BE |" : "BE   ";
+  std::string rule = "|---|";
+  for (const GradeRange& range : ranges) {
+    const std::string cell = grade_points_text(range.lowest, range.highest);
+    const std::string grade = std::to_string(range.grade);
+    const std::size_t width = std::max(display_width(cell), display_width(grade));
+    const std::string_view gap = markdown ? " " : "  ";
+    grades += std::string(gap) + grade + std::string(width - display_width(grade), ' ') + (markdown ? " |" : "");
+    points += std::string(gap) + cell + std::string(width - display_width(cell), ' ') + (markdown ? " |" : "");
+    rule += "---|";
+  }
+  text += "\n" + std::string(kGradesHeading) + (markdown ? "\n\n" : ":\n");
+  text += grades + "\n" + (markdown ? rule + "\n" : "") + points + "\n";
+  return text;
+}
+
 // The givens of an exercise where each has its own; nothing where the sheet's head gives them.
 void append_own_givens(bool shared, const Givens& givens, std::string_view indent,
                        std::string& text) {
@@ -49,7 +79,7 @@ class TextWriter final : public SheetWriter {
     write_task_piece(kExercisePiece, entry,
                      [this](std::uint64_t number, const TaskWords& words, std::string& text) {
                        text += "\n";
-                       text += exercise_heading(number);
+                       text += exercise_heading(number, words.points);
                        text += "\n";
                        append_own_givens(shared_givens_.has_value(), words.givens, "  ", text);
                        text += "  ";
@@ -70,12 +100,15 @@ class TextWriter final : public SheetWriter {
           text += solution_heading(number);
           text += "\n";
           append_own_givens(shared_givens_.has_value(), words.givens, "  ", text);
-          for (const SolutionStep& step : words.steps) {
+          for (std::size_t i = 0; i < words.steps.size(); ++i) {
             text += "  ";
-            text += plain_text(step);
+            text += step_text(words, i);
             text += "\n";
           }
         });
+  }
+  void end_exercises(int) override {
+    if (header_.has_points()) out_ << totals_text(header_, false);
   }
 };
 
@@ -97,7 +130,7 @@ class MarkdownWriter final : public SheetWriter {
     write_task_piece(kExercisePiece, entry,
                      [this](std::uint64_t number, const TaskWords& words, std::string& text) {
                        text += "\n## ";
-                       text += exercise_heading(number);
+                       text += exercise_heading(number, words.points);
                        text += "\n\n";
                        if (!shared_givens_) {
                          text += plain_text(words.givens.sentence);
@@ -119,12 +152,19 @@ class MarkdownWriter final : public SheetWriter {
                            text += "\n### ";
                            text += solution_heading(number);
                            text += "\n\n";
-                           for (const SolutionStep& step : words.steps) {
+                           for (std::size_t i = 0; i < words.steps.size(); ++i) {
                              text += "- `";
-                             text += plain_text(step);
-                             text += "`\n";
+                             text += plain_text(words.steps[i]);
+                             text += "`";
+                             if (step_points(words, i) > 0) {
+                               text += " (" + points_text(step_points(words, i)) + ")";
+                             }
+                             text += "\n";
                            }
                          });
+  }
+  void end_exercises(int) override {
+    if (header_.has_points()) out_ << totals_text(header_, true);
   }
 };
 
@@ -163,6 +203,10 @@ class JsonWriter final : public SheetWriter {
       *at++ = '"';
     }
     at = put(at, shared_);
+    if (header_.has_points()) {
+      at = put(at, ",\"be\":");
+      at = write_digits(at, static_cast<std::uint64_t>(header_.slots[entry.slot].points));
+    }
     at = entry.family.json_keys(entry.item, at);
     out_.commit(put(at, pool_));
   }

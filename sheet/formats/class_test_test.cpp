@@ -1,4 +1,4 @@
-#include "sheet/class_test.h"
+#include "sheet/formats/class_test.h"
 
 #include <gtest/gtest.h>
 

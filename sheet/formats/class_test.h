@@ -12,6 +12,9 @@
 
 namespace aufgaben {
 
+// The heading of a class test without --titel.
+inline constexpr std::string_view kClassTestTitle = "Klassenarbeit: Analytische Geometrie";
+
 // `total` points shared out among steps in proportion to `weights` (each at least 0, their sum
 // at least 1), whole numbers that add up to `total`: each step gets the whole part of its share,
 // and the points left go one each to the steps with the largest remainders, the earlier step
@@ -30,6 +33,15 @@ inline constexpr GradeScale kUsualGrades;
 // least whole number of points that reaches its share (rounded up); grade 6 is everything below
 // points[4].
 std::array<int, 5> least_points(const GradeScale& scale, int total);
+
+// The points of each grade 1 to 6 of `total`: from `lowest` to `highest`, none where lowest is
+// above highest (a short test whose thresholds round to the same points).
+struct GradeRange {
+  int grade;
+  int lowest;
+  int highest;
+};
+std::array<GradeRange, 6> grade_ranges(const GradeScale& scale, int total);
 
 // The thresholds as --notenschluessel takes them: five whole percentages, falling strictly, from
 // 100 down to 1, separated by commas; or the German line that says what is wrong.

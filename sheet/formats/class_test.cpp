@@ -1,4 +1,4 @@
-#include "sheet/class_test.h"
+#include "sheet/formats/class_test.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,11 +36,23 @@ std::array<int, 5> least_points(const GradeScale& scale, int total) {
   return points;
 }
 
+std::array<GradeRange, 6> grade_ranges(const GradeScale& scale, int total) {
+  const std::array<int, 5> least = least_points(scale, total);
+  std::array<GradeRange, 6> ranges{};
+  int above = total;  // the most points of the grade
+  for (int g = 0; g < 5; ++g) {
+    ranges[g] = {g + 1, least[g], above};
+    above = std::min(above, least[g] - 1);
+  }
+  ranges[5] = {6, 0, above};
+  return ranges;
+}
+
 ParsedScale parse_grade_scale(std::string_view text) {
   const std::string problem =
       "--notenschluessel erwartet fünf Prozentzahlen für die Noten 1 bis 5, fallend von 100 bis "
       "1, durch Kommas getrennt (etwa 87,73,59,45,18), nicht '" +
-      std::string(text.substr(0, 60)) + "'";
+      std::string(text) + "'";
   GradeScale scale;
   std::size_t count = 0;
   while (true) {
