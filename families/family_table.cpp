@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "families/gerade_ebene/family.h"
+#include "families/lot_ebene/family.h"
 #include "families/lot_gerade/family.h"
 
 namespace aufgaben {
@@ -11,6 +13,8 @@ namespace {
 std::vector<const ExerciseFamily*>& table() {
   static std::vector<const ExerciseFamily*> families = {
       &lot_gerade::family(),
+      &lot_ebene::family(),
+      &gerade_ebene::family(),
   };
   return families;
 }
