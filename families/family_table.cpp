@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "families/gerade_ebene/family.h"
 #include "families/lot_ebene/family.h"
 #include "families/lot_gerade/family.h"
 
@@ -14,7 +13,6 @@ std::vector<const ExerciseFamily*>& table() {
   static std::vector<const ExerciseFamily*> families = {
       &lot_gerade::family(),
       &lot_ebene::family(),
-      &gerade_ebene::family(),
   };
   return families;
 }
