@@ -224,18 +224,7 @@ struct Worked {
 
 Worked worked_of(const Solution& x) {
   Worked w;
-  StepValues& v = w.values;
-  v.R = x.R;
-  v.F = x.F;
-  v.mirror = x.R_mirror;
-  v.n_dot_R = x.n_dot_R;
-  v.n_dot_n = x.n_dot_n;
-  v.s = x.s;
-  v.d_squared = x.d_squared;
-  v.d_factor = x.d_factor;
-  v.d_radicand = x.d_radicand;
-  v.n_length = x.n_length.value_or(0);
-  v.hesse = x.hesse_numerator;
+  w.values = step_values(x);
   w.wrong_sign = x.mistakes.F_wrong_sign;
   w.not_divided = x.mistakes.F_not_divided;
   w.wrong_side = x.mistakes.F_C_wrong_side;
@@ -391,13 +380,21 @@ class PlaneSheet final : public FamilySheet {
     return plane_givens(setting_.form, plane_, coefficient_classes(plane_.n));
   }
   Phrase about(const SheetFacts& facts) const override { return lot_ebene::about(kind_, facts); }
+  // The plane (or the bound of the random planes' normals) and the range, then each option
+  // that changes the sheet, in brief words.
   std::string category_setting() const override {
-    return plane_text() +
-           (setting_.form == PlaneForm::kCoordinates
-                ? std::string()
-                : ", " + std::string(kFormWords[static_cast<int>(setting_.form)])) +
-           " " + std::to_string(setting_.plane.lower) + " bis " +
-           std::to_string(setting_.plane.upper);
+    std::string text = plane_text();
+    if (setting_.own_planes) {
+      text += " (Richtungsgrenze " + std::to_string(setting_.direction_bound) + ")";
+    }
+    text +=
+        " " + std::to_string(setting_.plane.lower) + " bis " + std::to_string(setting_.plane.upper);
+    if (setting_.form != PlaneForm::kCoordinates) {
+      text += ", " + std::string(kFormWords[static_cast<int>(setting_.form)]);
+    }
+    if (setting_.plane.whole_distance) text += ", ganzzahliger Abstand";
+    if (setting_.plane.mirror) text += ", mit Spiegelpunkt";
+    return text;
   }
   std::string_view question_name() const override { return "Lot auf E"; }
   std::string storage_setting() const override {

@@ -27,6 +27,10 @@ Formula less(Formula a, Int128 b) {
   return b < 0 ? sum(terms(std::move(a), number(-b))) : difference(std::move(a), number(b));
 }
 
+std::vector<Formula> squares(const Whole3& v) {
+  return terms(square(number(v[1])), square(number(v[2])), square(number(v[3])));
+}
+
 std::vector<Formula> products(const Whole3& a, const Whole3& b) {
   return terms(product(number(a[1]), number(b[1])), product(number(a[2]), number(b[2])),
                product(number(a[3]), number(b[3])));
@@ -160,6 +164,22 @@ Phrase task(const Whole3& R, bool mirror) {
   return phrase;
 }
 
+StepValues step_values(const Solution& x) {
+  StepValues v;
+  v.R = x.R;
+  v.F = x.F;
+  v.mirror = x.R_mirror;
+  v.n_dot_R = x.n_dot_R;
+  v.n_dot_n = x.n_dot_n;
+  v.s = x.s;
+  v.d_squared = x.d_squared;
+  v.d_factor = x.d_factor;
+  v.d_radicand = x.d_radicand;
+  v.n_length = x.n_length.value_or(0);
+  v.hesse = x.hesse_numerator;
+  return v;
+}
+
 std::uint32_t solution_shape(const StepValues& v, const Whole3& n, bool mirror) {
   return (mirror ? kShapeMirror : 0) | (v.s.whole() ? kShapeWholeS : 0) |
          (v.n_length != 0 ? kShapeWholeDistance : 0) |
@@ -178,6 +198,12 @@ std::vector<SolutionStep> solution_steps(PlaneForm form, const PlaneGivens& p, c
     Formula l = symbolic_line();
     Formula inserted =
         dot(vector_name("n"), sum(terms(vector_name("R"), product(symbol("s"), vector_name("n")))));
+    // n . n in parentheses, as a sum of one term is set.
+    Formula expanded =
+        sum(terms(dot(vector_name("n"), vector_name("R")),
+                  product(symbol("s"), sum(terms(dot(vector_name("n"), vector_name("n")))))));
+    Formula n_dot_R = dot(vector_name("n"), vector_name("R"));
+    Formula n_dot_n = dot(vector_name("n"), vector_name("n"));
     Formula s = symbol("s");
     Formula s_quotient = quotient(difference(symbol("C"), dot(vector_name("n"), vector_name("R"))),
                                   dot(vector_name("n"), vector_name("n")));
@@ -212,15 +238,11 @@ std::vector<SolutionStep> solution_steps(PlaneForm form, const PlaneGivens& p, c
   }
   steps.push_back(
       {"", &k.l, nullptr, terms(sum(terms(column(v.R), product(symbol("s"), column(p.n)))))});
-  std::vector<Formula> inserted;
-  for (int i = 1; i <= 3; ++i) {
-    inserted.push_back(
-        product(number(p.n[i]), sum(terms(number(v.R[i]), product(number(p.n[i]), symbol("s"))))));
-  }
+  steps.push_back({"", &k.n_dot_R, nullptr, terms(sum(products(p.n, v.R)), number(v.n_dot_R))});
+  steps.push_back({"", &k.n_dot_n, nullptr, terms(sum(squares(p.n)), number(v.n_dot_n))});
   steps.push_back(
-      {"l in E", &k.inserted, nullptr,
-       terms(sum(std::move(inserted)),
-             sum(terms(number(v.n_dot_R), product(number(v.n_dot_n), symbol("s")))), number(p.C))});
+      {"l in E", &k.inserted, &k.expanded,
+       terms(sum(terms(number(v.n_dot_R), product(number(v.n_dot_n), symbol("s")))), number(p.C))});
   steps.push_back(
       {"", &k.s, &k.s_quotient,
        terms(quotient(less(number(p.C), v.n_dot_R), number(v.n_dot_n)), s_value(v.s, whole_s))});
@@ -228,14 +250,14 @@ std::vector<SolutionStep> solution_steps(PlaneForm form, const PlaneGivens& p, c
       {"", &k.F, &k.R_plus_s_n,
        terms(sum(terms(column(v.R), product(s_factor(v.s, whole_s), column(p.n)))), column(v.F))});
   steps.push_back({"Probe", &k.n_dot_F, nullptr, terms(sum(products(p.n, v.F)), number(p.C))});
-  std::vector<Formula> squares;
-  for (int i = 1; i <= 3; ++i) squares.push_back(square(less(number(v.F[i]), v.R[i])));
+  std::vector<Formula> differences;
+  for (int i = 1; i <= 3; ++i) differences.push_back(square(less(number(v.F[i]), v.R[i])));
   std::vector<Formula> distance_terms =
-      terms(root(sum(std::move(squares))), root(number(v.d_squared)));
+      terms(root(sum(std::move(differences))), root(number(v.d_squared)));
   if (!(shape & kShapeFactorOne)) distance_terms.push_back(distance_value(v, shape));
   steps.push_back({"", &k.d, &k.RF, std::move(distance_terms)});
   if (shape & kShapeWholeDistance) {
-    steps.push_back({"Hessesche Normalform", &k.d, &k.hesse,
+    steps.push_back({"HNF", &k.d, &k.hesse,
                      terms(quotient(absolute(less(number(v.n_dot_R), p.C)), number(v.n_length)),
                            quotient(number(v.hesse), number(v.n_length)), number(v.d_factor))});
   }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "families/lot_ebene/rational.h"
+#include "families/lot_ebene/solution.h"
 #include "family/exercise_family.h"
 #include "family/phrase.h"
 #include "search/whole_numbers.h"
@@ -77,6 +78,9 @@ struct StepValues {
   Int128 hesse = 0;     // |n . R - C|
 };
 
+// The numbers of the steps of a worked solution.
+StepValues step_values(const Solution& solution);
+
 // The forms the steps take beside their numbers.
 inline constexpr std::uint32_t kShapeMirror = 1, kShapeWholeS = 2, kShapeWholeDistance = 4,
                                kShapeFactorOne = 8;
@@ -92,7 +96,7 @@ Phrase result(const StepValues& values, std::uint32_t shape);
 // The numbers of a task and of a solution as the templates take them, and read back: the
 // plane's (those its form shows, and for the steps n and C) only where each exercise has a plane
 // of its own (`own`); else the sheet's plane stands in the text as it is, given to the reading
-// as `shared`. At most 12 for a task and 29 for a solution.
+// as `shared`. At most 12 for a task and 30 for a solution.
 std::size_t task_numbers(PlaneForm form, bool own, const PlaneGivens& plane, const Whole3& R,
                          std::span<Int128> out);
 struct TaskNumbers {
