@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "families/gerade_ebene/family.h"
+#include "families/gerade_gerade/family.h"
+#include "families/lot_ebene/family.h"
 #include "families/lot_gerade/family.h"
 
 namespace aufgaben {
@@ -11,6 +14,9 @@ namespace {
 std::vector<const ExerciseFamily*>& table() {
   static std::vector<const ExerciseFamily*> families = {
       &lot_gerade::family(),
+      &lot_ebene::family(),
+      &gerade_ebene::family(),
+      &gerade_gerade::family(),
   };
   return families;
 }

@@ -178,9 +178,10 @@ class Pool {
 
   // Z: how many tuples one trial draws from; 0 only when the pool is empty. Saturated at
   // kMostProposal where the tuples are more (only windschief on ranges near the full 32 bits
-  // with a large M, see the derivation): the trials stay exact.
+  // with a large M, see the derivation): the trials stay exact. kMostProposal is below 2^126,
+  // the bound of what uniform_below_128 draws from, so that a caller may draw below Z itself.
   Int128 proposal_size() const;
-  static constexpr Int128 kMostProposal = Int128{1} << 126;
+  static constexpr Int128 kMostProposal = (Int128{1} << 126) - 1;
   // Z as a floating-point number, also beyond kMostProposal.
   double approximate_proposal_size() const;
 

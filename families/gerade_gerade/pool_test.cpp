@@ -14,6 +14,7 @@
 
 #include "families/gerade_gerade/definition_testing.h"
 #include "families/gerade_gerade/solution.h"
+#include "search/random_numbers.h"
 
 namespace aufgaben::gerade_gerade {
 namespace {
@@ -258,6 +259,23 @@ TEST(Pools, HitAsOftenAsTheDerivationSaysOnTheFullRange) {
   // a third of it guards against its loss.
   feet.direction_bound = kMostDirectionBound;
   expect_share_at_least(Pool(feet, Case::kSkew), 0.017 / 3, 20000, "windschief, planes");
+}
+
+// Where the tuples pass what Z says (windschief near the full 32 bits with a large M), Z is cut
+// below 2^126, the bound of uniform_below_128, so that a caller may draw below it; the trials and
+// the approximate Z go on from the tuples themselves.
+TEST(Pools, ProposalSizeIsCutBelowTheBoundOfTheDraws) {
+  constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+  const Pool pool(setting_of({1, 2, 3}, {-1, 5, 7}, kMin, kMax, kMostDirectionBound), Case::kSkew);
+  ASSERT_EQ(pool.proposal_size(), Pool::kMostProposal);
+  EXPECT_LT(pool.proposal_size(), Int128{1} << 126);
+  EXPECT_GT(pool.approximate_proposal_size(), std::ldexp(1.0, 126));
+  std::mt19937_64 engine(3);
+  EXPECT_LT(uniform_below_128(engine, pool.proposal_size()), pool.proposal_size());
+  int hits = 0;
+  for (int i = 0; i < 200; ++i) hits += pool.trial(engine).has_value();
+  EXPECT_GT(hits, 50);
 }
 
 // Settings that name no pool, and requests beyond a pool, give nothing and never fail.
