@@ -72,7 +72,8 @@ bool calculator_free(const FamilySheet& family, const ExerciseItem& item, Soluti
   std::uint32_t shape = 0;
   if (!within(std::span(numbers.data(), family.task_numbers(item, numbers, shape)))) return false;
   family.work_out(item, room);
-  return within(std::span(numbers.data(), family.solution_numbers(item, room, numbers, shape)));
+  return family.divides_exactly(item, room) &&
+         within(std::span(numbers.data(), family.solution_numbers(item, room, numbers, shape)));
 }
 
 std::uint64_t drawn_for(std::uint64_t size) {

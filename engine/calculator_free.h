@@ -27,7 +27,8 @@
 namespace aufgaben {
 
 // Whether the exercise's task and worked solution hold only numbers within
-// -kCalculatorFreeMost..kCalculatorFreeMost. `room` is used for the solution.
+// -kCalculatorFreeMost..kCalculatorFreeMost, and the family finds every division of it exact.
+// `room` is used for the solution.
 bool calculator_free(const FamilySheet& family, const ExerciseItem& item, SolutionRoom& room);
 
 // How many the family draws for a sheet of `size` that keeps only some of them.

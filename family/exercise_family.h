@@ -229,10 +229,18 @@ class FamilySheet : public SheetAbout {
   virtual void scene(const ExerciseItem& item, Scene& into) const = 0;
   // --- On a class test: an exercise's points (Bewertungseinheiten, BE) by default, the same
   // for every exercise of the setting, so that groups of equal make-up have equal points; and
-  // the weights by which an exercise's points are shared out among the steps of a solution of
-  // `shape`, one for each step (empty: equal weights).
+  // the weights by which an exercise's points are shared out among `steps` (of a solution of
+  // `shape`), one for each: by default 1 for each step and 0 for a check ("Probe").
   virtual int exercise_points() const { return 4; }
-  virtual std::vector<int> step_weights(std::uint32_t) const { return {}; }
+  virtual std::vector<int> step_weights(std::span<const SolutionStep> steps,
+                                        std::uint32_t /*shape*/) const {
+    std::vector<int> weights;
+    for (const SolutionStep& step : steps) weights.push_back(step.caption == "Probe" ? 0 : 1);
+    return weights;
+  }
+  // --hilfsmittelfrei: whether every division of the exercise's worked solution comes out
+  // whole, which only the family can tell (the tool checks the sizes of its numbers itself).
+  virtual bool divides_exactly(const ExerciseItem&, const SolutionRoom&) const { return true; }
   // Its keys of a JSON line, each as ,"key":value, written at `at` (room for json_room() bytes);
   // returns their end.
   virtual std::size_t json_room() const = 0;

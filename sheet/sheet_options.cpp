@@ -298,9 +298,8 @@ const std::vector<OptionRow>& tool_rows() {
        .sheet_only = true},
       {.name = "--notenschluessel",
        .grammar = OptionGrammar::kOptionalText,
-       .value = "[=P1,...,P5]",
-       .help = "unter der Summe der Punkte die Noten 1 bis 6; Note 1 ab P1 % der Punkte ...,\n"
-               "Note 5 ab P5 %, darunter 6 (Vorgabe 87,73,59,45,18)",
+       .help = "unter der Summe der Punkte die Noten 1 bis 6; mit =P1,...,P5 Note 1 ab P1 %\n"
+               "der Punkte ..., Note 5 ab P5 %, darunter 6 (Vorgabe 87,73,59,45,18)",
        .label = "Notenschlüssel",
        .sheet_only = true},
       {.name = "--hilfsmittelfrei",
@@ -761,12 +760,33 @@ std::string sheet_usage() {
     families += "\n--aufgabe " + std::string(family->name()) + ": " + std::string(family->title()) +
                 (family == exercise_families().front() ? " (Vorgabe)" : "") + "\n" +
                 std::string(family->usage()) + option_lines(family->options());
+    if (!family->points_help().empty()) {
+      families += "Punkte: " + std::string(family->points_help()) + "\n";
+    }
+    if (!family->calculator_free().empty()) {
+      families += "--hilfsmittelfrei: " + std::string(family->calculator_free()) + "\n";
+    }
   }
   return "Aufruf: aufgabenblatt [OPTION]...\n"
          "Erzeugt ein Aufgabenblatt mit verschiedenen Aufgaben zur analytischen Geometrie im\n"
          "Raum und ein Lösungsblatt mit den Rechenwegen. --aufgabe wählt die Art der Aufgaben;\n"
          "jede hat ihre eigenen Optionen.\n\n" +
          option_lines(tool_rows()) + families +
+         "\n"
+         "Klassenarbeit: --aufgabe mit einer Liste, etwa\n"
+         "  --aufgabe lot-gerade:2,lot-ebene:1,gerade-ebene:2,gerade-gerade:1:windschief\n"
+         "gibt ein Blatt mit diesen Aufgaben in dieser Reihenfolge, durchgehend nummeriert;\n"
+         "jede mit ihrer eigenen Geraden oder Ebene, außer die Optionen einer Art legen sie\n"
+         "fest (etwa --ebene für lot-ebene und gerade-ebene). Die Optionen jeder Art gelten\n"
+         "für ihre Aufgaben; ihre Fälle (--lage) stehen nach der Anzahl, mit + getrennt.\n"
+         "Jede Aufgabe zeigt ihre Punkte (BE), jeder Schritt der Lösung seine, das Blatt die\n"
+         "Summe; --punkte setzt sie (N für jede Aufgabe, NAME:N für die einer Art), die\n"
+         "Schritte teilen sie nach den Vorgaben der Art. --punkte mit --anzahl macht auch\n"
+         "aus einer Art eine Klassenarbeit. Mit --gruppen hat jede Gruppe dieselben Arten in\n"
+         "derselben Reihenfolge mit denselben Punkten, jede mit eigenen Aufgaben.\n"
+         "--hilfsmittelfrei geht mit jeder Art und jeder Option außer --zaehlen; der Bereich\n"
+         "wird auf -999 bis 999 beschränkt, und eine Einstellung, die es nicht erfüllen kann,\n"
+         "wird sofort abgelehnt (Exit-Status 3).\n"
          "\n"
          "Zahlen sind ganze Zahlen von -2147483648 bis 2147483647. Steht eine Option\n"
          "mehrmals da, gilt die letzte; -- beendet die Optionen.\n"

@@ -326,7 +326,7 @@ void write_points_sheet(const SheetOptions& options, const std::vector<PartRun>&
   header.grades = options.grades;
   for (const PartRun& run : runs) {
     header.exercises += run.plan.per_group;
-    header.slots.push_back({run.family.get(), run.points});
+    header.slots.push_back({run.family.get(), run.points, run.selection->outcome().available});
     header.total_points += static_cast<int>(run.plan.per_group) * run.points;
   }
   if (runs.size() == 1) header.available = runs.front().selection->outcome().available;

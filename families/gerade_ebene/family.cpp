@@ -576,6 +576,19 @@ class LineSheet final : public FamilySheet {
   TaskWords task_words(std::span<const Int128> numbers, std::uint32_t shape) const override {
     return gerade_ebene::task_words(read_task_numbers(numbers, shape), shape);
   }
+  // A parallel line's distance |n . A - C| / |n| is the one division that may not come out
+  // whole: t and S are whole in every exercise.
+  bool divides_exactly(const ExerciseItem&, const SolutionRoom& solution) const override {
+    const Worked& x = solution.as<Worked>();
+    return x.lage != Case::kParallel || (x.norm != 0 && x.distance_denominator == 1);
+  }
+  // 5 BE from a coordinate form, spread over the steps but the checks; one more for C of a
+  // normal form, two for n and C of a parameter form.
+  int exercise_points() const override {
+    return setting_.form == PlaneForm::kNormal       ? 6
+           : setting_.form == PlaneForm::kParametric ? 7
+                                                     : 5;
+  }
   void work_out(const ExerciseItem& room, SolutionRoom& into) const override {
     const Item& item = room.as<Item>();
     into.make<Worked>(gerade_ebene::work_out(shown_of(item), item.key));
@@ -736,6 +749,15 @@ class LineFamily final : public ExerciseFamily {
     return std::make_unique<LineSheet>(setting_of(r), r.count_only);
   }
   std::span<const PracticeLevel> practice_levels() const override { return kLevels; }
+  std::string_view own_givens_option() const override { return "--zufallsebenen"; }
+  std::vector<std::string_view> fixed_givens_options() const override { return {"--ebene"}; }
+  std::string_view cases_option() const override { return "--lage"; }
+  std::string_view calculator_free() const override {
+    return "S ganzzahlig (stets), bei einer parallelen Geraden |n| und der Abstand ganzzahlig";
+  }
+  std::string_view points_help() const override {
+    return "5 BE aus der Koordinatenform, aus der Normalenform 6, aus der Parameterform 7";
+  }
 };
 
 }  // namespace

@@ -96,7 +96,8 @@ FamilySetting setting_of(const SheetRequest& r) {
   }
   f.sheet.own_lines = r.has("--zufallsgeraden");
   s.distance = r.has("--abstand");
-  s.whole_distance = r.has("--ganzer-abstand");
+  // Without a calculator a distance asked for is whole.
+  s.whole_distance = r.has("--ganzer-abstand") || (r.calculator_free && r.has("--abstand"));
   if (const OptionValue* v = r.last("--lage")) {
     for (const Case lage : kCases) {
       if (std::find(v->choices.begin(), v->choices.end(), static_cast<std::size_t>(lage)) !=
@@ -342,6 +343,18 @@ class LinesSheet final : public FamilySheet {
     use_sheet_line(n);
     return {line_givens(n.A, n.w), task(n.B, n.v, distance_)};
   }
+  // Every quotient of the steps whole: the rows' r and s, s and t of the system, the third row,
+  // and s and t of the feet (S, P and Q are whole in every exercise).
+  bool divides_exactly(const ExerciseItem&, const SolutionRoom& solution) const override {
+    const Worked& x = solution.as<Worked>();
+    for (int i = 0; i < 3; ++i) {
+      if (x.r[i].q != 1 || x.point_test[i].q != 1) return false;
+    }
+    return x.s.q == 1 && x.t.q == 1 && x.third_g.q == 1 && x.third_h.q == 1 &&
+           x.foot_s.q == 1 && x.foot_t.q == 1;
+  }
+  // 6 BE, spread over the steps but the checks; with the distance 9.
+  int exercise_points() const override { return distance_ ? 9 : 6; }
   void work_out(const ExerciseItem& room, SolutionRoom& into) const override {
     const Item& item = room.as<Item>();
     into.make<Worked>(worked_of(setting_of(item), item.key));
@@ -536,6 +549,16 @@ class LinesFamily final : public ExerciseFamily {
     return std::make_unique<LinesSheet>(setting_of(r));
   }
   std::span<const PracticeLevel> practice_levels() const override { return kLevels; }
+  std::string_view own_givens_option() const override { return "--zufallsgeraden"; }
+  std::vector<std::string_view> fixed_givens_options() const override {
+    return {"--aufpunkt", "--richtung"};
+  }
+  std::string_view cases_option() const override { return "--lage"; }
+  std::string_view calculator_free() const override {
+    return "jeder Quotient ganzzahlig; mit --abstand ein ganzzahliger Abstand (wie\n"
+           "--ganzer-abstand)";
+  }
+  std::string_view points_help() const override { return "6 BE, mit --abstand 9"; }
 };
 
 }  // namespace

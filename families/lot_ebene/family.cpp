@@ -103,7 +103,8 @@ SheetSetting setting_of(const SheetRequest& r) {
     s.form = static_cast<PlaneForm>(v->choices[0]);
   }
   s.own_planes = r.has("--zufallsebenen");
-  s.plane.whole_distance = r.has("--ganzer-abstand");
+  // Without a calculator the normal has a whole length, so that every distance is whole.
+  s.plane.whole_distance = r.has("--ganzer-abstand") || r.calculator_free;
   s.plane.mirror = r.has("--spiegelpunkt");
   if (const OptionValue* v = r.last("--richtungsgrenze")) {
     s.direction_bound = static_cast<std::int32_t>(v->numbers[0]);
@@ -427,6 +428,17 @@ class PlaneSheet final : public FamilySheet {
     into.make<Worked>(
         worked_of(lot_ebene::work_out(setting_for(setting_.plane, item.plane), {item.R})));
   }
+  bool divides_exactly(const ExerciseItem&, const SolutionRoom& solution) const override {
+    return solution.as<Worked>().values.s.denominator == 1;
+  }
+  // From a coordinate form 6 BE, spread over the steps but the checks; one more for C of a
+  // normal form, two for n and C of a parameter form, one more for R'.
+  int exercise_points() const override {
+    const int form = setting_.form == PlaneForm::kNormal       ? 1
+                     : setting_.form == PlaneForm::kParametric ? 2
+                                                               : 0;
+    return 6 + form + (setting_.plane.mirror ? 1 : 0);
+  }
   std::size_t solution_numbers(const ExerciseItem& room, const SolutionRoom& solution,
                                std::span<Int128> out, std::uint32_t& shape) const override {
     const Item& item = room.as<Item>();
@@ -603,6 +615,15 @@ class PlaneFamily final : public ExerciseFamily {
     return std::make_unique<PlaneSheet>(setting_of(r));
   }
   std::span<const PracticeLevel> practice_levels() const override { return kLevels; }
+  std::string_view own_givens_option() const override { return "--zufallsebenen"; }
+  std::vector<std::string_view> fixed_givens_options() const override { return {"--ebene"}; }
+  std::string_view calculator_free() const override {
+    return "ein Normalenvektor ganzer Länge (wie --ganzer-abstand), s ganzzahlig";
+  }
+  std::string_view points_help() const override {
+    return "6 BE aus der Koordinatenform, aus der Normalenform 7, aus der Parameterform 8;\n"
+           "mit --spiegelpunkt eine mehr";
+  }
 };
 
 }  // namespace

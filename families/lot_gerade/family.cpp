@@ -357,11 +357,6 @@ class LineSheet final : public FamilySheet {
   // them.
   // 1 BE for each step but the checks: R − A, (R − A) · w, w · w, t, F and d, and R'.
   int exercise_points() const override { return setting_.mirror ? 7 : 6; }
-  std::vector<int> step_weights(std::uint32_t shape) const override {
-    std::vector<int> weights = {1, 1, 1, 1, 1, 0, 1};
-    if (shape & kShapeMirror) weights.insert(weights.end(), {1, 0});
-    return weights;
-  }
 
   std::size_t json_room() const override { return 1024; }
   char* json_keys(const ExerciseItem& room, char* at) const override {

@@ -1,6 +1,5 @@
 #include "sheet/formats/class_test.h"
 
-#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <numeric>
@@ -10,19 +9,17 @@ namespace aufgaben {
 std::vector<int> shared_points(std::span<const int> weights, int total) {
   const long long sum = std::accumulate(weights.begin(), weights.end(), 0LL);
   assert(sum >= 1 && total >= 0);
+  // The points up to the end of a step: the share of the weights so far, rounded half up.
+  auto points_up_to = [&](long long weight_so_far) {
+    return static_cast<int>((2 * weight_so_far * total + sum) / (2 * sum));
+  };
   std::vector<int> points(weights.size());
-  std::vector<std::pair<long long, std::size_t>> remainders;  // (remainder, step)
-  long long given = 0;
+  long long so_far = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
-    const long long share = static_cast<long long>(weights[i]) * total;
-    points[i] = static_cast<int>(share / sum);
-    given += points[i];
-    remainders.emplace_back(share % sum, i);
+    const int before = points_up_to(so_far);
+    so_far += weights[i];
+    points[i] = points_up_to(so_far) - before;
   }
-  // The largest remainders first, the earlier step first among equal ones.
-  std::stable_sort(remainders.begin(), remainders.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = 0; given < total; ++i, ++given) ++points[remainders[i].second];
   return points;
 }
 

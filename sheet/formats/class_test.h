@@ -16,9 +16,9 @@ namespace aufgaben {
 inline constexpr std::string_view kClassTestTitle = "Klassenarbeit: Analytische Geometrie";
 
 // `total` points shared out among steps in proportion to `weights` (each at least 0, their sum
-// at least 1), whole numbers that add up to `total`: each step gets the whole part of its share,
-// and the points left go one each to the steps with the largest remainders, the earlier step
-// first where they are equal.
+// at least 1), whole numbers that add up to `total`: the points up to the end of each step are
+// the share of the weights so far, rounded half up, so that each step gets its share rounded up
+// or down, a step of weight 0 none, and fewer points than steps are spread evenly over them.
 std::vector<int> shared_points(std::span<const int> weights, int total);
 
 // The German table of grades 1 to 6 by the share of the total: grade g (1 to 5) from

@@ -7,7 +7,8 @@
 namespace aufgaben {
 namespace {
 
-// Points shared out add up to the total, follow the weights, and go to the largest remainders.
+// Points shared out add up to the total, follow the weights, and spread evenly where they are
+// fewer than the steps.
 TEST(ClassTest, SharesPointsOutByTheWeightsOfTheSteps) {
   const struct {
     std::vector<int> weights;
@@ -16,11 +17,12 @@ TEST(ClassTest, SharesPointsOutByTheWeightsOfTheSteps) {
   } cases[] = {
       {{1, 1, 1, 1}, 4, {1, 1, 1, 1}},
       {{1, 1, 1, 1}, 8, {2, 2, 2, 2}},
-      {{1, 1, 1}, 4, {2, 1, 1}},  // equal remainders: the earlier step first
-      {{1, 2, 1}, 6, {2, 3, 1}},  // 1.5, 3, 1.5: the first of the two halves
-      {{2, 0, 1}, 5, {3, 0, 2}},  // 3.33, 0, 1.67: the larger remainder
+      {{1, 1, 1}, 4, {1, 2, 1}},  // 1.33, 2.67, 4 so far
+      {{1, 2, 1}, 6, {2, 3, 1}},  // 1.5, 4.5, 6 so far: halves rounded up
+      {{2, 0, 1}, 5, {3, 0, 2}},  // a step of weight 0 gets none
       {{3, 1}, 0, {0, 0}},
-      {{1, 1, 1, 1, 1, 1, 1}, 3, {1, 1, 1, 0, 0, 0, 0}},
+      {{1, 1, 1, 1, 1, 1, 1}, 3, {0, 1, 0, 1, 0, 1, 0}},  // spread, not the first three
+      {{1, 1, 0, 1, 1, 1, 1}, 6, {1, 1, 0, 1, 1, 1, 1}},  // the weights where they add up to it
   };
   for (const auto& c : cases) {
     const std::vector<int> points = shared_points(c.weights, c.total);

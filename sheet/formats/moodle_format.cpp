@@ -230,10 +230,10 @@ class MoodleWriter final : public SheetWriter {
     const Asked& asked = asked_of(entry.family, shape);
     const std::span<const AnswerForm> forms = asked.forms;
     const std::vector<AnswerValue> values = entry.family.answers(entry.item, entry.solution());
-    // On a class test the exercise's points shared out among the fields, where each gets one at
-    // least (else each field 1).
+    // On a class test the exercise's points shared out among the fields, spread evenly where
+    // they are fewer than the fields (a field of weight 0 counts for nothing, which Moodle takes).
     FieldWeights weights;
-    if (const int points = exercise_points(entry); points >= static_cast<int>(asked.fields)) {
+    if (const int points = exercise_points(entry); points > 0) {
       weights = FieldWeights(shared_points(std::vector<int>(asked.fields, 1), points));
     }
     // The fields, escaped as the rest: only their hints have characters that need it.

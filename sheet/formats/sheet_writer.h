@@ -38,6 +38,7 @@ std::string_view part_name(SheetPart part);
 struct SheetSlot {
   const FamilySheet* family = nullptr;
   int points = 0;
+  PoolSize available;  // what its exercises were drawn from
 };
 
 // What a sheet says about itself. The family's side of it says what the exercises are.
@@ -211,8 +212,13 @@ class SheetWriter {
           SolutionWords words = family.solution_words(n.subspan(1), shape);
           words.points = points;
           if (points > 0) {
-            std::vector<int> weights = family.step_weights(shape);
-            if (weights.size() != words.steps.size()) weights.assign(words.steps.size(), 1);
+            std::vector<int> weights = family.step_weights(words.steps, shape);
+            // Where every step weighs nothing, each the same.
+            if (weights.size() != words.steps.size() ||
+                std::find_if(weights.begin(), weights.end(), [](int w) { return w > 0; }) ==
+                    weights.end()) {
+              weights.assign(words.steps.size(), 1);
+            }
             words.step_points = shared_points(weights, points);
           }
           render(static_cast<std::uint64_t>(n[0]), words, text);

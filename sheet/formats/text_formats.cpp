@@ -31,9 +31,13 @@ std::string totals_text(const SheetHeader& header, bool markdown) {
     const std::string cell = grade_points_text(range.lowest, range.highest);
     const std::string grade = std::to_string(range.grade);
     const std::size_t width = std::max(display_width(cell), display_width(grade));
-    const std::string_view gap = markdown ? " " : "  ";
-    grades += std::string(gap) + grade + std::string(width - display_width(grade), ' ') + (markdown ? " |" : "");
-    points += std::string(gap) + cell + std::string(width - display_width(cell), ' ') + (markdown ? " |" : "");
+    if (markdown) {
+      grades += " " + grade + " |";
+      points += " " + cell + " |";
+    } else {
+      grades += "  " + grade + std::string(width - display_width(grade), ' ');
+      points += "  " + cell + std::string(width - display_width(cell), ' ');
+    }
     rule += "---|";
   }
   text += "\n" + std::string(kGradesHeading) + (markdown ? "\n\n" : ":\n");
@@ -177,24 +181,19 @@ class JsonWriter final : public SheetWriter {
   void start() override {
     shared_ = ",\"teil\":\"" + std::string(part_name(header_.part)) + "\"";
     if (header_.seed) shared_ += ",\"seed\":" + std::to_string(*header_.seed);
-    // What the sheet was drawn from: counted, or estimated with its error.
-    const PoolSize& pool = header_.available;
-    if (pool.estimated) {
-      // Estimates may pass 2^63: written from the double itself.
-      char whole[400];
-      std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
-      pool_ = ",\"aus\":" + std::string(whole) + ",\"aus_genau\":false" +
-              ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
-              std::to_string(kConfidencePercent);
+    pools_.clear();
+    if (header_.has_points()) {
+      // A sheet with points: each exercise's from its family's pool.
+      for (const SheetSlot& slot : header_.slots) pools_.push_back(pool_text(slot.available));
     } else {
-      pool_ = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
+      pools_.push_back(pool_text(header_.available));
     }
-    pool_ += "}\n";
   }
   void begin_exercises(int) override {}
   // A line is written straight into the output's block, in room reserved for its longest.
   void exercise(const SheetEntry& entry) override {
-    char* at = out_.reserve(shared_.size() + pool_.size() + kOwnRoom + entry.family.json_room());
+    const std::string& pool = pools_[header_.has_points() ? entry.slot : 0];
+    char* at = out_.reserve(shared_.size() + pool.size() + kOwnRoom + entry.family.json_room());
     at = put(at, "{\"nummer\":");
     at = write_digits(at, entry.number);
     if (header_.groups > 1) {
@@ -208,10 +207,25 @@ class JsonWriter final : public SheetWriter {
       at = write_digits(at, static_cast<std::uint64_t>(header_.slots[entry.slot].points));
     }
     at = entry.family.json_keys(entry.item, at);
-    out_.commit(put(at, pool_));
+    out_.commit(put(at, pool));
   }
 
  private:
+  // What the sheet was drawn from: counted, or estimated with its error; and the line's end.
+  static std::string pool_text(const PoolSize& pool) {
+    std::string text;
+    if (pool.estimated) {
+      // Estimates may pass 2^63: written from the double itself.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
+      text = ",\"aus\":" + std::string(whole) + ",\"aus_genau\":false" +
+              ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
+              std::to_string(kConfidencePercent);
+    } else {
+      text = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
+    }
+    return text + "}\n";
+  }
   // What a line's own keys take beside the shared parts and the family's: its number and group.
   static constexpr std::size_t kOwnRoom = 64;
   template <std::size_t N>
@@ -225,7 +239,7 @@ class JsonWriter final : public SheetWriter {
   }
 
   std::string shared_;  // the part and the seed
-  std::string pool_;    // what the sheet was drawn from, and the line's end
+  std::vector<std::string> pools_;  // what the sheet was drawn from, for each slot, and the end
 };
 
 }  // namespace
