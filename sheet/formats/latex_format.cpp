@@ -28,7 +28,6 @@ class LatexWriter final : public SheetWriter {
             "\\usepackage[utf8]{inputenc}\n"
             "\\usepackage{amsmath}\n"
             "\\usepackage{color}\n"
-         << (header_.has_points() ? "\\usepackage{graphicx}\n" : "")
          << (header_.has_points()
                     // A class test's points stand in the right margin.
                     ? "\\usepackage[margin=2cm,marginparwidth=1.4cm,marginparsep=3mm]{geometry}\n"
@@ -97,18 +96,13 @@ class LatexWriter final : public SheetWriter {
     write_solution_piece(kSolutionPiece, entry,
                          [this](std::uint64_t number, const SolutionWords& words,
                                 std::string& text) { append_steps(number, words, text); });
-    // On a class test the steps take more room, for their points, and the sketch is drawn
-    // smaller.
+    // On a class test the steps take the whole width, for their points, and the sketch follows
+    // them.
     entry.family.scene(entry.item, scene_);
-    if (header_.has_points()) {
-      out_ << "\\begin{minipage}[t]{0.3\\textwidth}\\vspace{0pt}\n\\resizebox{\\linewidth}{!}{%\n";
-      tex_sketch(scene_, out_);
-      out_ << "}\n\\end{minipage}\n";
-    } else {
-      out_ << "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n";
-      tex_sketch(scene_, out_);
-      out_ << "\\end{minipage}\n";
-    }
+    out_ << (header_.has_points() ? "\\begin{center}\\begin{minipage}{0.36\\textwidth}\n"
+                                  : "\\begin{minipage}[t]{0.36\\textwidth}\\vspace{0pt}\n");
+    tex_sketch(scene_, out_);
+    out_ << (header_.has_points() ? "\\end{minipage}\\end{center}\n" : "\\end{minipage}\n");
   }
   void finish() override { out_ << "\n\\end{document}\n"; }
 
@@ -122,11 +116,11 @@ class LatexWriter final : public SheetWriter {
     text += escape_latex(solution_heading(number));
     text += "}\n";
     if (!shared_givens_) text += givens_latex(words.givens) + "\n\n";
-    // On a class test each step's points in a column of their own after the widest step.
+    // On a class test the steps take the whole width, each step's points at its right.
     const bool points = words.points > 0;
-    text += points ? "\\begin{minipage}[t]{0.68\\textwidth}\\vspace{0pt}\n\\small\n"
+    text += points ? "\\begin{minipage}[t]{\\textwidth}\\vspace{0pt}\n\\small\n"
                    : "\\begin{minipage}[t]{0.6\\textwidth}\\vspace{0pt}\n\\small\n";
-    text += points ? "\\begin{alignat*}{2}\n" : "\\begin{align*}\n";
+    text += "\\begin{align*}\n";
     const std::vector<SolutionStep>& steps = words.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const SolutionStep& step = steps[i];
@@ -139,17 +133,14 @@ class LatexWriter final : public SheetWriter {
         text += latex(term);
         first = false;
       });
-      if (points) {
-        text += " &\\quad& ";
-        if (step_points(words, i) > 0) {
-          text += "\\text{\\footnotesize " + points_text(step_points(words, i)) + "}";
-        }
+      if (step_points(words, i) > 0) {
+        text += "\\tag*{\\footnotesize " + points_text(step_points(words, i)) + "}";
       }
       text += i + 1 < steps.size() ? "\\\\\n" : "\n";
     }
-    text += points ? "\\end{alignat*}\n" : "\\end{align*}\n";
+    text += "\\end{align*}\n";
     text += latex(words.result);
-    text += "\n\\end{minipage}\\hfill\n";
+    text += points ? "\n\\end{minipage}\n" : "\n\\end{minipage}\\hfill\n";
   }
   Scene scene_;  // of the last sketch, for its room
 };
