@@ -85,13 +85,12 @@ std::uint64_t drawn_for(std::uint64_t size) {
 
 std::unique_ptr<ExerciseSelection> calculator_free_selection(const FamilySheet& family,
                                                              std::optional<std::uint64_t> size,
-                                                             std::uint64_t seed,
-                                                             unsigned threads) {
+                                                             std::uint64_t seed, unsigned threads) {
   using Kind = SelectionOutcome::Kind;
   if (!size) {
     // A whole pool, counted as it is thinned: listed once to count, once to write.
-    auto thinned = std::make_unique<ThinnedSelection>(family, family.select(std::nullopt, seed,
-                                                                            threads));
+    auto thinned =
+        std::make_unique<ThinnedSelection>(family, family.select(std::nullopt, seed, threads));
     std::uint64_t count = 0;
     thinned->for_each([&](const ExerciseItem&) {
       ++count;

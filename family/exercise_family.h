@@ -102,11 +102,11 @@ inline constexpr Int128 kCalculatorFreeMost = 999;
 // it need (sheet/worksheet.cpp says them).
 struct SelectionOutcome {
   enum class Kind {
-    kSheet,     // everything asked for, or the whole pool
-    kEmpty,     // no exercise at all
-    kTooLarge,  // more asked for than a sheet holds, and more in the pool: nothing drawn
-    kTooRare,   // a filtered pool too thin to draw the sheet: `found` of them
-    kGaveUp,    // givens of their own: `found` before `futile` in a row had none
+    kSheet,       // everything asked for, or the whole pool
+    kEmpty,       // no exercise at all
+    kTooLarge,    // more asked for than a sheet holds, and more in the pool: nothing drawn
+    kTooRare,     // a filtered pool too thin to draw the sheet: `found` of them
+    kGaveUp,      // givens of their own: `found` before `futile` in a row had none
     kFewQualify,  // --hilfsmittelfrei: only `found` of the `drawn` exercises drawn qualify
   };
   Kind kind = Kind::kSheet;
@@ -190,7 +190,6 @@ class SheetAbout {
 
 class FamilySheet : public SheetAbout {
  public:
-
   // --- The pool.
   virtual std::optional<Refusal> refusal() const { return std::nullopt; }
   // The line(s) --zaehlen prints: counted where the pool is listed in about a second (on

@@ -15,18 +15,18 @@
 namespace aufgaben {
 
 enum class OptionGrammar {
-  kFlag,         // no value
-  kWhole,        // one whole number within the row's range
-  kTwoWholes,    // L,U
-  kThreeWholes,  // X1,X2,X3
-  kFourWholes,   // N1,N2,N3,C
-  kSeed,         // a whole number from 0 to 2^64 - 1
-  kChoice,       // one of the row's names
-  kChoices,      // one or more of the row's names, separated by commas
-  kTitle,        // printable UTF-8
-  kFamilies,     // a family's name, or a list NAME:COUNT[:CASES],... (the tool reads it)
-  kText,         // printable text that the tool reads itself
-  kOptionalText, // as kText, given only after "=": --name alone takes the default
+  kFlag,          // no value
+  kWhole,         // one whole number within the row's range
+  kTwoWholes,     // L,U
+  kThreeWholes,   // X1,X2,X3
+  kFourWholes,    // N1,N2,N3,C
+  kSeed,          // a whole number from 0 to 2^64 - 1
+  kChoice,        // one of the row's names
+  kChoices,       // one or more of the row's names, separated by commas
+  kTitle,         // printable UTF-8
+  kFamilies,      // a family's name, or a list NAME:COUNT[:CASES],... (the tool reads it)
+  kText,          // printable text that the tool reads itself
+  kOptionalText,  // as kText, given only after "=": --name alone takes the default
 };
 
 // An option's value as its grammar reads it.

@@ -11,8 +11,8 @@ Phrase ClassTestAbout::about(const SheetFacts& facts) const {
     const ClassTestPart& part = parts_[p];
     if (p > 0) phrase.push_back(words(p + 1 == parts_.size() ? " und " : ", "));
     phrase.push_back(math(number(static_cast<Int128>(part.exercises))));
-    phrase.push_back(words((part.exercises == 1 ? " Aufgabe „" : " Aufgaben „") + part.title +
-                           "“"));
+    phrase.push_back(
+        words((part.exercises == 1 ? " Aufgabe „" : " Aufgaben „") + part.title + "“"));
   }
   phrase.push_back(words(", jede mit ihren eigenen Vorgaben"));
   if (facts.seed) phrase.push_back(words(", ausgewählt mit Seed " + std::to_string(*facts.seed)));

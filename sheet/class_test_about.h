@@ -13,8 +13,8 @@
 namespace aufgaben {
 
 struct ClassTestPart {
-  std::string name;   // "lot-gerade"
-  std::string title;  // "Lot von einem Punkt auf eine Gerade"
+  std::string name;             // "lot-gerade"
+  std::string title;            // "Lot von einem Punkt auf eine Gerade"
   std::uint64_t exercises = 0;  // on each group's sheet
   const FamilySheet* sheet = nullptr;
 };

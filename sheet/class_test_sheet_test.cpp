@@ -52,16 +52,16 @@ Line read_line(const std::string& json) {
   static const std::regex kString(R"re("([A-Za-z_0-9]+)":"([^"]*)")re");
   static const std::regex kWhole(R"re("([A-Za-z_0-9]+)":(-?[0-9]+)[,}])re");
   static const std::regex kArray(R"re("([A-Za-z_0-9]+)":\[(-?[0-9]+(,-?[0-9]+)*)\])re");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), kString); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), kString);
+       it != std::sregex_iterator(); ++it) {
     line.text[(*it)[1]] = (*it)[2];
   }
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), kWhole); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), kWhole);
+       it != std::sregex_iterator(); ++it) {
     line.whole[(*it)[1]] = std::stoll((*it)[2]);
   }
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), kArray); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), kArray);
+       it != std::sregex_iterator(); ++it) {
     std::vector<long long>& values = line.arrays[(*it)[1]];
     std::istringstream in((*it)[2]);
     for (std::string v; std::getline(in, v, ',');) values.push_back(std::stoll(v));
@@ -115,11 +115,10 @@ void expect_of_its_family(const Line& l, long long lower, long long upper) {
   } else if (family == "gerade-gerade") {
     const V A = vec(l, "A"), w = vec(l, "w"), B = vec(l, "B"), v = vec(l, "v");
     const V n = cross(w, v);
-    const std::string expected = n == V{0, 0, 0}
-                                     ? (cross(minus(B, A), w) == V{0, 0, 0} ? "identisch"
-                                                                             : "parallel")
-                                 : dot(minus(B, A), n) == 0 ? "schneidend"
-                                                            : "windschief";
+    const std::string expected =
+        n == V{0, 0, 0} ? (cross(minus(B, A), w) == V{0, 0, 0} ? "identisch" : "parallel")
+        : dot(minus(B, A), n) == 0 ? "schneidend"
+                                   : "windschief";
     EXPECT_EQ(l.text.at("lage"), expected);
     EXPECT_TRUE(in_range(A, lower, upper) && in_range(B, lower, upper));
   } else {
@@ -132,8 +131,8 @@ std::string exercise_key(const std::string& json) {
   return std::regex_replace(json, std::regex(R"re(\{"nummer":[0-9]+(,"gruppe":"[A-Z]")?)re"), "{");
 }
 
-const std::vector<std::string> kOrder = {"lot-gerade", "lot-gerade", "lot-ebene", "gerade-ebene",
-                                         "gerade-ebene", "gerade-gerade"};
+const std::vector<std::string> kOrder = {"lot-gerade",   "lot-gerade",   "lot-ebene",
+                                         "gerade-ebene", "gerade-ebene", "gerade-gerade"};
 
 // The stated families in their order and counts, numbered through in each group, each exercise
 // of its family, with its points; the two groups of the same make-up and disjoint.
@@ -190,8 +189,8 @@ TEST(ClassTestSheet, OwnGivensUnlessTheOptionsFixThem) {
   for (const std::string& json : lines_of(own.out)) {
     const Line l = read_line(json);
     if (l.text.at("aufgabe") == "lot-ebene") {
-      planes.insert({l.arrays.at("n")[0], l.arrays.at("n")[1], l.arrays.at("n")[2],
-                     l.whole.at("c")});
+      planes.insert(
+          {l.arrays.at("n")[0], l.arrays.at("n")[1], l.arrays.at("n")[2], l.whole.at("c")});
     } else {
       points.insert(l.arrays.at("A"));
     }
@@ -246,7 +245,8 @@ TEST(ClassTestSheet, PointsAddUpPerExerciseAndInTotal) {
   const Result json = run(set);
   ASSERT_EQ(json.status, 0) << json.err;
   std::vector<long long> points;
-  for (const std::string& line : lines_of(json.out)) points.push_back(read_line(line).whole.at("be"));
+  for (const std::string& line : lines_of(json.out))
+    points.push_back(read_line(line).whole.at("be"));
   EXPECT_EQ(points, (std::vector<long long>{3, 3, 7, 5, 5, 12}));
 
   std::vector<std::string_view> moodle = sheet;
@@ -273,18 +273,42 @@ TEST(ClassTestSheet, PointsAddUpPerExerciseAndInTotal) {
   EXPECT_EQ(graded, exercise_points);
 }
 
+// The browser page turns the sketch of a practice exercise of a class test: in the school's
+// view it is the page's own sketch of that exercise, in every group.
+TEST(ClassTestSheet, TurnedSketchIsThePagesSketch) {
+  for (const bool calculator_free : {false, true}) {
+    std::vector<std::string_view> arguments = {"--aufgabe=lot-gerade:1,lot-ebene:1,gerade-gerade:2",
+                                               "--gruppen=2", "--seed=6"};
+    if (calculator_free) arguments.push_back("--hilfsmittelfrei");
+    std::vector<std::string_view> page = arguments;
+    page.push_back("--format=uebung");
+    const Result r = run(page);
+    ASSERT_EQ(r.status, 0) << r.err;
+    WorksheetEnvironment environment;
+    for (std::uint64_t place = 1; place <= 8; ++place) {
+      const std::string sketch = turned_sketch(arguments, place, 0, 0, environment);
+      ASSERT_FALSE(sketch.empty()) << place;
+      EXPECT_NE(r.out.find(sketch), std::string::npos) << place;
+    }
+    EXPECT_EQ(turned_sketch(arguments, 9, 0, 0, environment), "");
+    EXPECT_NE(turned_sketch(arguments, 3, 0.5, 0.2, environment),
+              turned_sketch(arguments, 3, 0, 0, environment));
+  }
+}
+
 // The table of grades under the total: the usual thresholds, or those given.
 TEST(ClassTestSheet, GradeTableUnderTheTotal) {
-  const Result usual = run({"--aufgabe=lot-gerade:2", "--seed=1", "--punkte=10", "--notenschluessel",
-                            "--teil=aufgaben", "--format=markdown"});
+  const Result usual = run({"--aufgabe=lot-gerade:2", "--seed=1", "--punkte=10",
+                            "--notenschluessel", "--teil=aufgaben", "--format=markdown"});
   ASSERT_EQ(usual.status, 0) << usual.err;
   EXPECT_NE(usual.out.find("Gesamt: 20 BE\n\nNotenschlüssel\n\n| Note | 1 | 2 | 3 | 4 | 5 | 6 |\n"
                            "|---|---|---|---|---|---|---|\n"
                            "| BE | 20–18 | 17–15 | 14–12 | 11–9 | 8–4 | 3–0 |\n"),
             std::string::npos)
       << usual.out;
-  const Result own = run({"--aufgabe=lot-gerade:2", "--seed=1", "--punkte=10",
-                          "--notenschluessel=90,80,70,60,50", "--teil=aufgaben", "--format=markdown"});
+  const Result own =
+      run({"--aufgabe=lot-gerade:2", "--seed=1", "--punkte=10", "--notenschluessel=90,80,70,60,50",
+           "--teil=aufgaben", "--format=markdown"});
   ASSERT_EQ(own.status, 0) << own.err;
   EXPECT_NE(own.out.find("| BE | 20–18 | 17–16 | 15–14 | 13–12 | 11–10 | 9–0 |"), std::string::npos)
       << own.out;
@@ -397,7 +421,8 @@ TEST(ClassTestSheet, OptionsOfAClassTest) {
       {{"--punkte=5"}, "--punkte braucht --anzahl"},
       {{"--anzahl=2", "--notenschluessel"}, "--notenschluessel braucht Punkte"},
       {{"--aufgabe=lot-gerade:2", "--notenschluessel=90,80"}, "fünf Prozentzahlen"},
-      {{"--aufgabe=lot-gerade:2", "--ebene=1,2,2,3"}, "--ebene gehört nicht zu den Aufgaben lot-gerade"},
+      {{"--aufgabe=lot-gerade:2", "--ebene=1,2,2,3"},
+       "--ebene gehört nicht zu den Aufgaben lot-gerade"},
   };
   for (const auto& c : cases) {
     const Result r = run(c.arguments);

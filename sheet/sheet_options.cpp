@@ -625,8 +625,8 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     return {options, ""};
   }
   if (!options.has("--titel")) {
-    options.title = chosen.list ? std::string(kClassTestTitle)
-                                : std::string(options.family->sheet_title());
+    options.title =
+        chosen.list ? std::string(kClassTestTitle) : std::string(options.family->sheet_title());
     if (options.calculator_free) options.title += " (ohne Hilfsmittel)";
   }
 
@@ -682,10 +682,9 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
     // Without a calculator every number stays within three digits, the range's too.
     constexpr std::int32_t most = static_cast<std::int32_t>(kCalculatorFreeMost);
     if (options.upper < -most || options.lower > most) {
-      return fail("--hilfsmittelfrei: jede Zahl liegt zwischen -" + std::to_string(most) +
-                      " und " + std::to_string(most) + ", der Bereich " +
-                      std::to_string(options.lower) + " bis " + std::to_string(options.upper) +
-                      " nicht",
+      return fail("--hilfsmittelfrei: jede Zahl liegt zwischen -" + std::to_string(most) + " und " +
+                      std::to_string(most) + ", der Bereich " + std::to_string(options.lower) +
+                      " bis " + std::to_string(options.upper) + " nicht",
                   "--grenzen");
     }
     options.lower = std::max(options.lower, -most);
@@ -706,9 +705,10 @@ ParsedOptions parse_sheet_options(const std::vector<std::string_view>& arguments
                 "--notenschluessel");
   }
   if (options.calculator_free && options.count_only) {
-    return fail("--zaehlen zählt alle Aufgaben einer Einstellung; mit --hilfsmittelfrei zeigt das "
-                "Blatt selbst, wie viele es gibt",
-                "--hilfsmittelfrei");
+    return fail(
+        "--zaehlen zählt alle Aufgaben einer Einstellung; mit --hilfsmittelfrei zeigt das "
+        "Blatt selbst, wie viele es gibt",
+        "--hilfsmittelfrei");
   }
   if (options.calculator_free) {
     for (const FamilyPart& part : options.parts) {

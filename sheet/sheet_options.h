@@ -52,8 +52,8 @@ struct SheetOptions {
 
   // What the family of part `p` is asked for.
   SheetRequest request(std::size_t p = 0) const {
-    return {lower, upper, parts[p].count, groups, count_only, parts[p].given, class_test || points,
-            calculator_free};
+    return {lower,      upper,          parts[p].count,       groups,
+            count_only, parts[p].given, class_test || points, calculator_free};
   }
   bool has(std::string_view name) const {
     SheetRequest all;

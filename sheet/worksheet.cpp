@@ -10,10 +10,10 @@
 #include "engine/case_draw.h"
 #include "engine/side_by_side.h"
 #include "family/limits.h"
+#include "sheet/class_test_about.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_writers.h"
 #include "sheet/formats/svg_sketch.h"
-#include "sheet/class_test_about.h"
 #include "sheet/sheet_options.h"
 #include "sheet/string_sink.h"
 
@@ -92,7 +92,8 @@ struct OutcomeSentence {
 
 std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
                                                 const OutcomeWords& words,
-                                                const SheetOptions& options, const SheetPlan& plan) {
+                                                const SheetOptions& options,
+                                                const SheetPlan& plan) {
   using Kind = SelectionOutcome::Kind;
   const std::string range = std::to_string(options.lower) + " bis " + std::to_string(options.upper);
   const std::string own(words.own_givens);
@@ -159,9 +160,9 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
                                                 " gezogenen Aufgaben ist " + which +
                                                 "; engere Grenzen helfen\n"};
       }
-      return OutcomeSentence{0, "von " + std::to_string(o.drawn) +
-                                    " gezogenen Aufgaben sind nur " + std::to_string(o.found) +
-                                    " " + which + "; das Blatt enthält sie\n"};
+      return OutcomeSentence{0, "von " + std::to_string(o.drawn) + " gezogenen Aufgaben sind nur " +
+                                    std::to_string(o.found) + " " + which +
+                                    "; das Blatt enthält sie\n"};
     }
   }
   return std::nullopt;
@@ -311,6 +312,17 @@ std::uint64_t part_seed(std::uint64_t seed, std::size_t p) {
   return p == 0 ? seed : case_seed(~seed, p);
 }
 
+// The selection of a part of the sheet as its plan asks: drawn or every exercise, thinned to
+// those without a calculator where the options ask for it.
+std::unique_ptr<ExerciseSelection> select_part(const SheetOptions& options,
+                                               const FamilySheet& family, const SheetPlan& plan,
+                                               unsigned threads) {
+  const std::optional<std::uint64_t> size = plan.seed ? std::optional(plan.total) : std::nullopt;
+  return options.calculator_free
+             ? calculator_free_selection(family, size, plan.seed.value_or(0), threads)
+             : family.select(size, plan.seed.value_or(0), threads);
+}
+
 // A sheet with points: a class test of one family or several, in the order of its parts, each
 // group's exercises numbered through, the total and the grades after each group's exercises.
 // Small (a few dozen exercises), so on one thread.
@@ -378,9 +390,9 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   std::vector<PartRun> runs(options.parts.size());
   // On a class test, what is said of a part names its family.
   auto part_line = [&](std::size_t p) {
-    return "aufgabenblatt: " +
-           (options.class_test ? std::string(options.parts[p].family->name()) + ": "
-                               : std::string());
+    return "aufgabenblatt: " + (options.class_test
+                                    ? std::string(options.parts[p].family->name()) + ": "
+                                    : std::string());
   };
   for (std::size_t p = 0; p < runs.size(); ++p) {
     runs[p].family = options.parts[p].family->make_sheet(options.request(p));
@@ -404,12 +416,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     PartRun& run = runs[p];
     const FamilySheet& family = *run.family;
     run.plan = plan_sheet(options, p, part_seed(seed, p));
-    const std::optional<std::uint64_t> size =
-        run.plan.seed ? std::optional(run.plan.total) : std::nullopt;
-    run.selection =
-        options.calculator_free
-            ? calculator_free_selection(family, size, *run.plan.seed, environment.threads)
-            : family.select(size, run.plan.seed.value_or(0), environment.threads);
+    run.selection = select_part(options, family, run.plan, environment.threads);
     const SelectionOutcome& outcome = run.selection->outcome();
     if (const std::optional<OutcomeSentence> sentence =
             outcome_sentence(outcome, family.outcome_words(), options, run.plan)) {
@@ -457,22 +464,40 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
 std::string turned_sketch(const std::vector<std::string_view>& arguments, std::uint64_t number,
                           double yaw, double pitch, const WorksheetEnvironment& environment) {
   const ParsedOptions parsed = parse_sheet_options(arguments);
-  if (!parsed.options || !parsed.options->count || number == 0) return {};
+  if (!parsed.options || !parsed.options->parts.front().count || number == 0) return {};
   const SheetOptions& options = *parsed.options;
-  const std::unique_ptr<FamilySheet> family = options.family->make_sheet(options.request());
-  if (family->refusal()) return {};
-  const SheetPlan plan =
-      plan_sheet(options, 0, options.seed ? *options.seed : environment.random_seed());
-  const std::unique_ptr<ExerciseSelection> selection =
-      family->select(plan.total, *plan.seed, environment.threads);
-  if (!selection->drawn() || number > selection->size()) return {};
+  // The sheet as run_worksheet draws it, its notes dropped.
+  std::ostream no_notes(nullptr);
+  const std::uint64_t seed = options.seed ? *options.seed : environment.random_seed();
+  std::vector<PartRun> runs(options.parts.size());
+  std::uint64_t per_group = 0;
+  for (std::size_t p = 0; p < runs.size(); ++p) {
+    PartRun& run = runs[p];
+    run.family = options.parts[p].family->make_sheet(options.request(p));
+    if (run.family->refusal()) return {};
+    run.plan = plan_sheet(options, p, part_seed(seed, p));
+    run.selection = select_part(options, *run.family, run.plan, environment.threads);
+    if (!run.selection->drawn() || run.selection->size() == 0) return {};
+    share_out(run.plan, run.selection->size(), true, no_notes);
+    per_group += run.plan.per_group;
+  }
+  // The practice page's place of an exercise: its group's first place plus its number.
+  const std::uint64_t group = (number - 1) / per_group;
+  std::uint64_t index = (number - 1) % per_group;
+  if (group >= static_cast<std::uint64_t>(options.groups)) return {};
+  const std::uint64_t in_group = index + 1;
+  std::size_t p = 0;
+  while (index >= runs[p].plan.per_group) {
+    index -= runs[p].plan.per_group;
+    ++p;
+  }
   ExerciseItem item;
-  selection->item(static_cast<std::size_t>(number - 1), item);
+  runs[p].selection->item(runs[p].plan.item(static_cast<int>(group), index), item);
   const Projection view = turned_school_view(yaw, pitch);
   const bool school = yaw == 0 && pitch == 0;
   Scene scene;
-  family->scene(item, scene);
-  return svg_sketch(scene, "uebung-" + std::to_string(number), number, school ? nullptr : &view);
+  runs[p].family->scene(item, scene);
+  return svg_sketch(scene, "uebung-" + std::to_string(number), in_group, school ? nullptr : &view);
 }
 
 }  // namespace aufgaben

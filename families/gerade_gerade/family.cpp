@@ -350,8 +350,8 @@ class LinesSheet final : public FamilySheet {
     for (int i = 0; i < 3; ++i) {
       if (x.r[i].q != 1 || x.point_test[i].q != 1) return false;
     }
-    return x.s.q == 1 && x.t.q == 1 && x.third_g.q == 1 && x.third_h.q == 1 &&
-           x.foot_s.q == 1 && x.foot_t.q == 1;
+    return x.s.q == 1 && x.t.q == 1 && x.third_g.q == 1 && x.third_h.q == 1 && x.foot_s.q == 1 &&
+           x.foot_t.q == 1;
   }
   // 6 BE, spread over the steps but the checks; with the distance 9.
   int exercise_points() const override { return distance_ ? 9 : 6; }

@@ -29,9 +29,9 @@ class LatexWriter final : public SheetWriter {
             "\\usepackage{amsmath}\n"
             "\\usepackage{color}\n"
          << (header_.has_points()
-                    // A class test's points stand in the right margin.
-                    ? "\\usepackage[margin=2cm,marginparwidth=1.4cm,marginparsep=3mm]{geometry}\n"
-                    : "\\usepackage[margin=2cm]{geometry}\n")
+                 // A class test's points stand in the right margin.
+                 ? "\\usepackage[margin=2cm,marginparwidth=1.4cm,marginparsep=3mm]{geometry}\n"
+                 : "\\usepackage[margin=2cm]{geometry}\n")
          << "\\setlength{\\parindent}{0pt}\n"
             "\\setlength{\\parskip}{4pt}\n"
             "\\pagestyle{plain}\n"

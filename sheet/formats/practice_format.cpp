@@ -120,15 +120,16 @@ class PracticeWriter final : public SheetWriter {
         2 + family.task_numbers(entry.item, std::span(head).subspan(2), task_shape);
     const std::span<const AnswerForm> forms = family.answer_forms(task_shape);
     // The heading names the group (below 32), the fields follow the task's shape.
-    write_numbers(kHeadPiece, static_cast<std::uint32_t>(entry.group) | task_shape << 5,
-                  std::span(head.data(), head_count),
-                  [&](std::span<const Int128> numbers, std::string& text) {
-                    append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
-                                static_cast<std::uint64_t>(numbers[1]),
-                                family.task_words(numbers.subspan(2), task_shape), forms,
-                                entry.group, exercise_points(entry), text);
-                  },
-                  entry.slot);
+    write_numbers(
+        kHeadPiece, static_cast<std::uint32_t>(entry.group) | task_shape << 5,
+        std::span(head.data(), head_count),
+        [&](std::span<const Int128> numbers, std::string& text) {
+          append_head(std::to_string(static_cast<std::uint64_t>(numbers[0])),
+                      static_cast<std::uint64_t>(numbers[1]),
+                      family.task_words(numbers.subspan(2), task_shape), forms, entry.group,
+                      exercise_points(entry), text);
+        },
+        entry.slot);
     const SolutionRoom& solution = entry.solution();
     std::uint32_t shape = 0;
     std::array<Int128, 2 + kMostSolutionNumbers> way;
@@ -138,29 +139,31 @@ class PracticeWriter final : public SheetWriter {
         2 + family.solution_numbers(entry.item, solution, std::span(way).subspan(2), shape);
     const std::span<const Int128> way_numbers(way.data(), way_count);
     // The sketch comes with the first step, the result with the last.
-    write_numbers(kFirstStepPiece, shape, way_numbers,
-                  [&](std::span<const Int128> v, std::string& text) {
-                    const SolutionWords words = family.solution_words(v.subspan(2), shape);
-                    text += "<li tabindex=\"-1\" hidden>";
-                    text += step_math(words.steps.front());
-                    text += "<figure>";
-                  },
-                  entry.slot);
+    write_numbers(
+        kFirstStepPiece, shape, way_numbers,
+        [&](std::span<const Int128> v, std::string& text) {
+          const SolutionWords words = family.solution_words(v.subspan(2), shape);
+          text += "<li tabindex=\"-1\" hidden>";
+          text += step_math(words.steps.front());
+          text += "<figure>";
+        },
+        entry.slot);
     const std::string id = std::to_string(place);
     family.scene(entry.item, scene_);
     out_ << svg_sketch(scene_, "uebung-" + id, entry.number) << "</figure>";
-    write_numbers(kOtherStepsPiece, shape, way_numbers,
-                  [&](std::span<const Int128> v, std::string& text) {
-                    const SolutionWords words = family.solution_words(v.subspan(2), shape);
-                    for (std::size_t i = 1; i < words.steps.size(); ++i) {
-                      text += "</li><li tabindex=\"-1\" hidden>";
-                      text += step_math(words.steps[i]);
-                    }
-                    text += "<p>";
-                    text += html(words.result);
-                    text += "</p></li></ol>\n</div>\n</section>\n";
-                  },
-                  entry.slot);
+    write_numbers(
+        kOtherStepsPiece, shape, way_numbers,
+        [&](std::span<const Int128> v, std::string& text) {
+          const SolutionWords words = family.solution_words(v.subspan(2), shape);
+          for (std::size_t i = 1; i < words.steps.size(); ++i) {
+            text += "</li><li tabindex=\"-1\" hidden>";
+            text += step_math(words.steps[i]);
+          }
+          text += "<p>";
+          text += html(words.result);
+          text += "</p></li></ol>\n</div>\n</section>\n";
+        },
+        entry.slot);
     // Its answers right after it, so that the page holds no exercise's data beyond its own.
     data_.clear();
     append_data(forms, family.answers(entry.item, solution));

@@ -64,8 +64,9 @@ struct SheetHeader {
 };
 
 // One exercise of a sheet with its number (from 1, in its group), its group (from 0), the
-// family's record of it, its slot of a class test (0 on any other sheet), and its worked solution, which is worked out when a writer first asks
-// for it: the exercises of a sheet with a section of solutions mostly need only their task.
+// family's record of it, its slot of a class test (0 on any other sheet), and its worked solution,
+// which is worked out when a writer first asks for it: the exercises of a sheet with a section of
+// solutions mostly need only their task.
 class SheetEntry {
  public:
   // Neither clears the room of the solution: it is made where it is first asked for, once for

@@ -219,8 +219,8 @@ class JsonWriter final : public SheetWriter {
       char whole[400];
       std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
       text = ",\"aus\":" + std::string(whole) + ",\"aus_genau\":false" +
-              ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
-              std::to_string(kConfidencePercent);
+             ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
+             std::to_string(kConfidencePercent);
     } else {
       text = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
     }
@@ -238,7 +238,7 @@ class JsonWriter final : public SheetWriter {
     return at + text.size();
   }
 
-  std::string shared_;  // the part and the seed
+  std::string shared_;              // the part and the seed
   std::vector<std::string> pools_;  // what the sheet was drawn from, for each slot, and the end
 };
 
