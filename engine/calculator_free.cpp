@@ -78,9 +78,10 @@ bool calculator_free(const FamilySheet& family, const ExerciseItem& item, Soluti
 
 std::uint64_t drawn_for(std::uint64_t size) {
   // Enough that a setting of which one exercise in a few dozen qualifies still fills a class
-  // test, and few enough that givens of their own for each (kMostOwnGivens at most) are drawn in
-  // about a second.
-  return std::max(size, std::min<std::uint64_t>(64 * size, 4096));
+  // test, and of a larger sheet four times as many; few enough that givens of their own for each
+  // are drawn in a second or two. A sheet beyond what any sheet holds is the family's to refuse.
+  if (size > kMostExercises) return size;
+  return std::max(size, std::min(64 * size, std::max<std::uint64_t>(4096, 4 * size)));
 }
 
 std::unique_ptr<ExerciseSelection> calculator_free_selection(const FamilySheet& family,

@@ -14,7 +14,10 @@ Phrase ClassTestAbout::about(const SheetFacts& facts) const {
     phrase.push_back(
         words((part.exercises == 1 ? " Aufgabe „" : " Aufgaben „") + part.title + "“"));
   }
-  phrase.push_back(words(", jede mit ihren eigenen Vorgaben"));
+  // Where the options fix a family's line or plane, its exercises share it.
+  bool own = true;
+  for (const ClassTestPart& part : parts_) own = own && !part.sheet->shared_givens();
+  if (own) phrase.push_back(words(", jede mit ihren eigenen Vorgaben"));
   if (facts.seed) phrase.push_back(words(", ausgewählt mit Seed " + std::to_string(*facts.seed)));
   phrase.push_back(words("."));
   if (calculator_free_) {

@@ -113,7 +113,9 @@ TEST(SheetOptions, Errors) {
       {{"--titel=\xc3("}, "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xc3('"},
       {{"--titel=\xed\xa0\x80"},
        "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xed\\xa0\\x80'"},
-      {{"--aufgabe=kreis"}, "--aufgabe: unbekannte Aufgabe: 'kreis' (lot-gerade)"},
+      {{"--aufgabe=kreis"},
+       "--aufgabe: unbekannte Aufgabe: 'kreis' (lot-gerade, lot-ebene, gerade-ebene oder "
+       "gerade-gerade)"},
       {{"--anzahl=3", "--aufgabe"}, "--aufgabe braucht einen Wert"},
       {{"--zaehlen", "--anzahl=3"},
        "--zaehlen gibt nur die Anzahl aus: --anzahl gehört zu einem Blatt und passt nicht dazu"},
