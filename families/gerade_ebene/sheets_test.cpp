@@ -420,6 +420,11 @@ TEST(SheetRefusals, StatusAndMessages) {
        3,
        "(keine Gerade im Bereich, die E schneidet (Schnittpunkte mit |t| ≥ 21))\n",
        ""},
+      {{"--zufallsebenen", "--lage=schneidend,parallel", "--grenzen=0,0", "--anzahl=3"},
+       3,
+       "aufgabenblatt: keine der zufällig gezogenen Ebenen hat eine Aufgabe im Bereich 0 bis 0 "
+       "(der Bereich ist zu schmal für einen Schritt |t| ≥ 1 und für eine Gerade neben E)\n",
+       ""},
       {{"--ebene=0,0,0,1"}, 2, "--ebene: n = (0, 0, 0) ist kein Normalenvektor", ""},
       {{"--ebene=3000000000,1,1,1"},
        2,
