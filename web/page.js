@@ -1,7 +1,19 @@
 "use strict";
 // The page's own script: the form, the display and the storage. Everything the sheets say, the
 // checking of the options and the sketches come from the C++ of aufgabenblatt (the module
-// Aufgabenblatt, compiled to WebAssembly and embedded in this page).
+// Aufgabenblatt, compiled to WebAssembly and embedded in this page). What the page knows of the
+// kinds of exercise comes from the module too (families(), options()): it names none.
+//
+// Two copies of the module run: one on the page's thread for what is quick (checking the
+// options, one practice exercise, a turned sketch), and one in a worker for the sheets, which
+// may take a second, so that the page keeps answering meanwhile. The preview shows the first
+// kPreviewExercises exercises and their solutions of the sheet and says how many there are;
+// printing and the downloads make the whole sheet on demand. A sheet of the page holds at most
+// kMostInPage exercises over all its groups; larger ones are the command line's.
+//
+// The address: "#--anzahl=10&--seed=7" (the options of the form, each encoded), or "#ueben"
+// with "&aufgabe=NAME&stufe=LEVEL" for a learner. The page remembers the last part shown, the
+// last good settings of the form and the practice in progress (localStorage).
 (function () {
   const measured = (window.aufgabenblattMessungen = {});
   const $ = (id) => document.getElementById(id);
@@ -9,27 +21,163 @@
   // Not fields: the form of a download is chosen by its button; help, version and the count
   // are the command line's.
   const kNotInForm = new Set(["--format", "--help", "--version", "--zaehlen"]);
-  // The page makes sheets a browser shows at once; the command line makes larger ones.
-  const kMostInPage = 1000;
+  const kMostInPage = 2000;
+  const kPreviewExercises = 20;
+  // Settings of the last visit that make more exercises than this are restored on request.
+  const kRestoredAtOnce = 200;
+  // A sheet of at most this many exercises is also kept ready to print with the browser's own
+  // print (Ctrl+P); a larger one is printed by "Drucken", which makes it first.
+  const kKeptForPrint = 100;
+  const kMostTitleBytes = 200;
   const kPartWords = { aufgaben: "nur die Aufgaben", loesungen: "nur die Lösungen",
                        beides: "Aufgaben und Lösungen" };
   const kStoredSettings = "aufgabenblatt-seite:einstellungen";
   const kStoredScore = "aufgabenblatt-seite:ueben";
+  const kStoredPart = "aufgabenblatt-seite:teil";
 
   function newSeed() {
     const words = new Uint32Array(2);
     crypto.getRandomValues(words);
     return String((words[0] % 1000000) * 1000 + (words[1] % 1000));
   }
-
   function store(key, value) {
     try { localStorage.setItem(key, JSON.stringify(value)); } catch (e) {}
   }
   function stored(key) {
     try { return JSON.parse(localStorage.getItem(key) || "null"); } catch (e) { return null; }
   }
+  const utf8Bytes = (text) => new TextEncoder().encode(text).length;
+  const minus = (text) => String(text).replace(/-/g, "\u2212");
+
+  // --- The worker: the module's own source, then what answers the page ------------------
+  // Its jobs: {id, args, seed, vorschau: N, ganz: M} gives {id, status, err, html} with the
+  // first N exercises of an HTML sheet and {shown, total}, and the whole sheet as `ganz` where
+  // it has at most M exercises; {id, args, seed, zaehlen: true} gives the count's line as
+  // `out`; {id, args, seed, datei: TYPE} gives {id, status, err, blob}.
+  function workerMain() {
+    // The preview: the lines of the first n exercises and of their solutions (each is one line
+    // of the sheet), a section with none of its own left out, and a note where the rest is.
+    function cut(html, n) {
+      const lines = html.split("\n");
+      const out = [];
+      const counts = { exercise: 0, solution: 0 };
+      let section = null;
+      for (const line of lines) {
+        if (line.startsWith("<section")) {
+          section = { lines: [line], items: 0, kept: 0, noted: false };
+          continue;
+        }
+        if (section) {
+          const kind = line.startsWith('<div class="exercise"') ? "exercise"
+                       : line.startsWith('<div class="solution"') ? "solution" : "";
+          if (kind) {
+            section.items += 1;
+            if (++counts[kind] <= n) {
+              section.kept += 1;
+              section.lines.push(line);
+            } else if (!section.noted) {
+              section.noted = true;
+              section.lines.push('<p style="font-style: italic; color: #555">… (die Vorschau ' +
+                                 "endet hier; Drucken und die Downloads enthalten alles)</p>");
+            }
+          } else {
+            section.lines.push(line);
+          }
+          if (line.startsWith("</section>")) {
+            if (section.items === 0 || section.kept > 0) out.push(...section.lines);
+            section = null;
+          }
+          continue;
+        }
+        if (line === "</head>") {
+          // Laid out as on paper (its text 180 mm wide), however narrow the frame: the page
+          // scales it to the frame's width.
+          out.push("<style>body { min-width: 180mm; }</style>", line);
+        } else if (line === "<body>") out.push(line, "<main>");
+        else if (line === "</body>") out.push("</main>", line);
+        else out.push(line);
+      }
+      const total = Math.max(counts.exercise, counts.solution);
+      return { html: out.join("\n"), shown: Math.min(n, total), total };
+    }
+    // Jobs that come before the module is ready wait for it.
+    const early = [];
+    self.onmessage = (event) => early.push(event);
+    Aufgabenblatt().then(function (tool) {
+      self.onmessage = function (event) {
+        const job = event.data;
+        const before = performance.now();
+        const result = tool.run(job.args, job.seed);
+        const answer = { id: job.id, status: result.status, err: result.err,
+                         ms: performance.now() - before };
+        if (job.vorschau) {
+          Object.assign(answer, cut(result.out, job.vorschau));
+          if (answer.total <= job.ganz) answer.ganz = result.out;
+        } else if (job.zaehlen) {
+          answer.out = result.out;
+        } else {
+          answer.blob = new Blob([result.out], { type: job.datei });
+        }
+        self.postMessage(answer);
+      };
+      for (const event of early) self.onmessage(event);
+      self.postMessage({ bereit: true });
+    });
+  }
 
   Aufgabenblatt().then(function (tool) {
+    // Jobs for the worker, one at a time; where no worker can start, the page's own module
+    // does them (the page then waits for each).
+    let worker = null;
+    const waiting = new Map();
+    let nextJob = 1;
+    try {
+      const source = $("modul").textContent + "\n(" + workerMain.toString() + ")();\n";
+      worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+      worker.onmessage = function (event) {
+        const answer = event.data;
+        if (answer.bereit) return;
+        const waited = waiting.get(answer.id);
+        waiting.delete(answer.id);
+        if (waited) waited.done(answer);
+      };
+      // A worker that fails hands its jobs to this thread.
+      worker.onerror = function () {
+        worker = null;
+        for (const [, waited] of waiting) job(waited.request).then(waited.done);
+        waiting.clear();
+      };
+    } catch (e) {
+      worker = null;
+    }
+    function job(request) {
+      request.id = nextJob++;
+      if (worker) {
+        return new Promise((resolve) => {
+          waiting.set(request.id, { request, done: resolve });
+          worker.postMessage(request);
+        });
+      }
+      // Without a worker: the same answers from this thread.
+      const result = tool.run(request.args, request.seed);
+      const answer = { id: request.id, status: result.status, err: result.err };
+      if (request.vorschau) {
+        const doc = new DOMParser().parseFromString(result.out, "text/html");
+        const items = doc.querySelectorAll(".exercise, .solution");
+        answer.total = Math.max(doc.querySelectorAll(".exercise").length,
+                                doc.querySelectorAll(".solution").length);
+        answer.shown = Math.min(answer.total, request.vorschau);
+        answer.html = result.out;
+        if (items.length > 2 * request.vorschau) answer.shown = answer.total;
+        if (answer.total <= request.ganz) answer.ganz = result.out;
+      } else if (request.zaehlen) {
+        answer.out = result.out;
+      } else {
+        answer.blob = new Blob([result.out], { type: request.datei });
+      }
+      return Promise.resolve(answer);
+    }
+
     // The tool's options and every family's: each field once, with the families it belongs to
     // (none for the tool's own, which every family has).
     const families = JSON.parse(tool.families());
@@ -43,16 +191,51 @@
       }
     }
     const formats = JSON.parse(tool.formats());
-    const fields = new Map();  // option name -> {row, element, inputs, error}
+    const fields = new Map();  // option name -> {row, box, inputs, error}
     const form = $("blatt-form");
 
     // --- The form, built from the option table --------------------------------------------
     function label(row) {
       return row.label || row.help.split("\n")[0];
     }
+    // The help under a field, in a teacher's words: for the tool's own options the page's,
+    // with the page's limits; for a family's, what its value is and what an empty field means
+    // (the "Vorgabe" of its help), without the command line's names.
+    const kOwnHelp = {
+      "--aufgabe": "Welche Art von Aufgaben auf dem Blatt steht.",
+      "--grenzen": "Alle Zahlen der Aufgaben liegen in diesem Bereich. Leer: −10 bis 10.",
+      "--anzahl": "Wie viele Aufgaben, zufällig ausgewählt. Im Browser höchstens " +
+                  kMostInPage.toLocaleString("de-DE") + " auf dem ganzen Blatt (alle Gruppen " +
+                  "zusammen). Leer: alle, wo es nicht mehr sind.",
+      "--seed": "Nummer des Blatts: dieselbe Nummer ergibt wieder dasselbe Blatt. Leer: bei " +
+                "jeder Änderung ein neues Blatt; seine Nummer steht darauf.",
+      "--gruppen": "Verschiedene Fassungen A, B, … mit eigenen Aufgaben, von 2 bis 26. Leer: " +
+                   "eine Fassung.",
+      "--teil": "Das ganze Blatt, oder nur die Aufgaben oder nur die Lösungen.",
+      "--titel": "Die Überschrift über dem Blatt, höchstens " + kMostTitleBytes + " Zeichen " +
+                 "(Umlaute und Sonderzeichen zählen doppelt). Leer: die Art der Aufgaben.",
+    };
     function helpText(row) {
-      return row.help.replace("%s", row.names.join(", ")).replace(/\n/g, " ");
+      if (kOwnHelp[row.name]) return kOwnHelp[row.name];
+      const given = /\(Vorgabe:? ([^)]*)\)/.exec(row.help);
+      const empty = given ? " Leer: " + minus(given[1].replace(/,/g, ", ")) + "." : "";
+      const range = (least, most) =>
+          most >= 9e15 ? (least > -9e15 ? " ab " + minus(least) : "")
+                       : " von " + minus(least) + " bis " + minus(most);
+      switch (row.grammar) {
+        case "flag": return "";
+        case "whole": return "Eine ganze Zahl" + range(row.least, row.most) + "." + empty;
+        case "two_wholes": case "three_wholes": case "four_wholes":
+          return "Ganze Zahlen" + range(row.least, row.most) + "." + empty;
+        default: return empty.trim();
+      }
     }
+    function defaultName(row) {
+      const given = /\(Vorgabe:? ([^)\s]*)\)/.exec(row.help);
+      return given && row.names.includes(given[1]) ? given[1] : row.names[0];
+    }
+    // Fields whose numbers may be negative get the phone's keyboard with a minus.
+    const negative = (row) => row.least < 0;
     for (const row of rows) {
       if (kNotInForm.has(row.name)) continue;
       const id = "feld" + row.name.replace(/-/g, "_");
@@ -66,7 +249,7 @@
       const help = document.createElement("span");
       help.className = "help";
       help.id = id + "-hilfe";
-      help.textContent = row.name + ": " + helpText(row);
+      help.textContent = helpText(row);
       const inputs = [];
       const describe = (input) => input.setAttribute("aria-describedby", error.id + " " + help.id);
       if (row.grammar === "flag") {
@@ -90,22 +273,24 @@
         for (let i = 0; i < parts; ++i) {
           let input;
           if (row.grammar === "choice") {
-            // The first name is the choice's default, which the field leaves out of the command.
+            // The choice's default (its help's "Vorgabe", else its first name) is the empty
+            // value, which the field leaves out of the command.
             input = document.createElement("select");
             input.className = "wide";
-            row.names.forEach((name, at) => {
+            for (const name of row.names) {
               const option = document.createElement("option");
-              option.value = at === 0 ? "" : name;
+              option.value = name === defaultName(row) ? "" : name;
               const family = families.find((f) => f.name === name);
               option.textContent = family ? family.title : kPartWords[name] || name;
               input.append(option);
-            });
-            if (row.names.includes("beides")) input.firstChild.value = "";
+            }
           } else {
             input = document.createElement("input");
             input.type = "text";
-            input.inputMode = row.grammar === "title" ? "text" : "numeric";
+            input.inputMode = row.grammar === "title" || negative(row) ? "text" : "numeric";
             input.autocomplete = "off";
+            input.setAttribute("autocapitalize", "off");
+            input.spellcheck = false;
             input.className = row.grammar === "seed" ? "seed"
                               : parts > 1 || row.grammar === "whole" ? "short" : "wide";
           }
@@ -122,7 +307,7 @@
           const again = document.createElement("button");
           again.type = "button";
           again.id = "neuer-seed";
-          again.textContent = "Neuer Seed";
+          again.textContent = "Neue Nummer";
           again.addEventListener("click", function () {
             inputs[0].value = newSeed();
             update();
@@ -175,15 +360,23 @@
       return args;
     }
 
+    // What a link said that the form cannot hold as it was written, by field: reported at the
+    // field until the field is changed, and the sheet made only once it is.
+    const linkProblems = new Map();
     // Fills the form from arguments of a link or of the last visit; what it cannot place is
     // returned, for the parser to judge.
     function fillForm(args) {
       const rest = [];
+      linkProblems.clear();
       for (const [, field] of fields) {
         for (const input of field.inputs) {
           if (input.type === "checkbox") input.checked = false; else input.value = "";
         }
       }
+      const problem = (field, arg) => {
+        const message = tool.check([arg]).message;
+        linkProblems.set(field, "Im Link: " + (message || arg + " passt nicht in dieses Feld"));
+      };
       for (const arg of args) {
         const equals = arg.indexOf("=");
         const name = equals < 0 ? arg : arg.slice(0, equals);
@@ -194,13 +387,17 @@
         }
         if (field.row.grammar === "flag") {
           field.inputs[0].checked = true;
+          if (equals >= 0) problem(field, arg);
           continue;
         }
         const values = equals < 0 ? [""] : arg.slice(equals + 1).split(",");
+        if (field.inputs.length > 1 && values.length !== field.inputs.length) problem(field, arg);
         field.inputs.forEach((input, i) => {
           const value = field.inputs.length === 1 ? values.join(",") : values[i] || "";
           if (input.tagName === "SELECT") {
-            input.value = value === "beides" ? "" : value;
+            const chosen = value === defaultName(field.row) ? "" : value;
+            input.value = chosen;
+            if (input.value !== chosen) problem(field, arg);
           } else {
             input.value = value;
           }
@@ -209,14 +406,22 @@
       showLines();
       return rest;
     }
+    form.addEventListener("input", (event) => forgetProblem(event.target));
+    form.addEventListener("change", (event) => forgetProblem(event.target));
+    function forgetProblem(target) {
+      for (const [field] of linkProblems) {
+        if (field.inputs.includes(target)) linkProblems.delete(field);
+      }
+    }
 
-    // --- Messages at their fields ---------------------------------------------------------
+    // --- Messages at their fields, and beside the preview ---------------------------------
     function clearMessages() {
       for (const [, field] of fields) {
         field.error.textContent = "";
         for (const input of field.inputs) input.removeAttribute("aria-invalid");
       }
       $("allgemeiner-fehler").textContent = "";
+      $("vorschau-fehler").textContent = "";
     }
     // The field a message of the parser speaks of: the option it concerns, else the first it
     // names.
@@ -227,14 +432,16 @@
       }
       return null;
     }
-    function showMessage(message, option) {
-      const field = fieldOf(message, option);
+    function showMessage(message, option, field = fieldOf(message, option)) {
       if (!field) {
         $("allgemeiner-fehler").textContent = message;
+        $("vorschau-fehler").textContent = "Das Blatt entsteht so nicht: " + message;
         return;
       }
       field.error.textContent = message;
       for (const input of field.inputs) input.setAttribute("aria-invalid", "true");
+      $("vorschau-fehler").textContent = "Das Blatt entsteht so nicht. Im Feld „" +
+                                         label(field.row) + "“: " + message;
     }
 
     // --- The sheet: preview, print, downloads, command line, link -------------------------
@@ -243,6 +450,9 @@
     // The seed the tool draws where a drawn sheet's arguments give none: the preview's, so that
     // the downloads are the sheet on show (which names it).
     let currentSeed = 0;
+    let currentTotal = 0;
+    let printReady = false;  // #druck holds the whole sheet on show
+    let previewsAsked = 0;   // the last preview asked for; older answers are dropped
 
     function shellWord(word) {
       return /^[A-Za-z0-9_.,=+\/:-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
@@ -251,56 +461,233 @@
       const arg = args.find((a) => a.startsWith("--seed="));
       return arg ? arg.slice(7) : "";
     }
-
+    const drawnSheet = (args) => args.some((a) => a.startsWith("--anzahl="));
+    // The arguments of the sheet on show with the seed it was drawn with: the link and the
+    // files name it.
+    function sheetArguments() {
+      if (!current) return null;
+      return seedOf(current) || !drawnSheet(current) ? current
+                                                     : [...current, "--seed=" + currentSeed];
+    }
+    // The arguments as a link: each encoded, "=" and "," left as they read best.
+    function linkOf(args) {
+      return location.href.replace(/#.*$/, "") + "#" +
+             args.map((a) => encodeURIComponent(a).replace(/%3D/g, "=").replace(/%2C/g, ","))
+                 .join("&");
+    }
     function setOutputs(enabled) {
-      for (const button of document.querySelectorAll("#downloads button, #drucken")) {
+      for (const button of document.querySelectorAll("#downloads button, #drucken, #link-kopieren")) {
         button.disabled = !enabled;
       }
     }
+    const valueOf = (name) => {
+      const field = fields.get(name);
+      return field && !field.box.hidden ? field.inputs[0].value.trim() : "";
+    };
 
+    // The page's own limits: the exercises over all groups, and the title in its bytes (said in
+    // characters).
+    function pageLimit() {
+      const count = Number(valueOf("--anzahl"));
+      const groups = Number(valueOf("--gruppen")) || 1;
+      if (valueOf("--anzahl") !== "" && count * groups > kMostInPage) {
+        return { option: "--anzahl",
+                 message: "Im Browser höchstens " + kMostInPage.toLocaleString("de-DE") +
+                          " Aufgaben auf dem ganzen Blatt, hier " +
+                          (count * groups).toLocaleString("de-DE") +
+                          (groups > 1 ? " (" + count + " in jeder von " + groups + " Gruppen)" : "") +
+                          "; mehr macht das Programm aufgabenblatt." };
+      }
+      return null;
+    }
+    function titleLimit() {
+      const title = valueOf("--titel");
+      if (utf8Bytes(title) <= kMostTitleBytes) return null;
+      return { option: "--titel",
+               message: "Die Überschrift ist zu lang: " + [...title].length + " Zeichen, " +
+                        "höchstens " + kMostTitleBytes + " (Umlaute und Sonderzeichen zählen " +
+                        "doppelt oder mehr)." };
+    }
+
+    // `askFirst`: settings of a visit before that make many exercises wait for a click.
+    let askFirst = false;
     function update() {
+      document.body.dataset.vorschau = "entsteht";
       showLines();
       clearMessages();
       const args = formArguments();
-      const verdict = tool.check(args);
-      let message = verdict.message;
-      let concerns = verdict.option;
-      const count = fields.has("--anzahl") ? Number(fields.get("--anzahl").inputs[0].value) : 0;
-      if (!message && count > kMostInPage) {
-        message = "--anzahl: im Browser höchstens " + kMostInPage +
-                  " Aufgaben je Gruppe; mehr macht das Programm aufgabenblatt";
-        concerns = "--anzahl";
-      }
       $("befehl").textContent = "aufgabenblatt " + args.map(shellWord).join(" ");
-      if (message) {
-        showMessage(message, concerns);
+      let trouble = null;
+      for (const [field, message] of linkProblems) {
+        if (!field.box.hidden) trouble = trouble || { field, message };
+      }
+      if (trouble) {
+        showMessage(trouble.message, "", trouble.field);
+      } else {
+        // The title's length first, said in characters; then the tool's verdict; then the
+        // count the page makes.
+        const title = titleLimit();
+        const verdict = title ? null : tool.check(args);
+        const limit = title || verdict.message ? null : pageLimit(args);
+        const found = title || (verdict.message ? verdict : limit);
+        if (found) {
+          showMessage(found.message.replace(/^aufgabenblatt: /, ""), found.option);
+          trouble = true;
+        }
+      }
+      if (trouble) {
         current = null;
+        previewsAsked += 1;
         setOutputs(false);
         $("hinweis").textContent = "";
+        ready();
         return;
       }
-      const before = performance.now();
-      const seed = Number(newSeed());
-      const sheet = tool.run([...args, "--format=html"], seed);
-      measured.vorschauMs = performance.now() - before;
-      preview.onload = function () { measured.dargestelltMs = performance.now() - before; };
-      $("hinweis").textContent = sheet.err.replace(/^aufgabenblatt: /gm, "");
-      if (sheet.status !== 0) {
-        if (sheet.status === 2) showMessage(sheet.err.split("\n")[0].replace(/^aufgabenblatt: /, ""));
-        preview.srcdoc = "";
-        current = null;
-        setOutputs(false);
+      const count = Number(valueOf("--anzahl"));
+      const groups = Number(valueOf("--gruppen")) || 1;
+      if (askFirst && valueOf("--anzahl") !== "" && count * groups > kRestoredAtOnce) {
+        showPreviewButton(count * groups);
         return;
       }
-      preview.srcdoc = sheet.out;
-      current = args;
-      currentSeed = seed;
-      setOutputs(true);
-      store(kStoredSettings, args);
-      history.replaceState(null, "", "#" + args.map(encodeURIComponent).join("&"));
+      askFirst = false;
+      makePreview(args);
+    }
+    // The preview of settings restored from the last visit, on request.
+    function showPreviewButton(total) {
+      setOutputs(false);
+      $("hinweis").textContent = "";
+      const line = document.createElement("span");
+      line.textContent = "Die Einstellungen vom letzten Besuch ergeben " +
+                         total.toLocaleString("de-DE") + " Aufgaben. ";
+      const button = document.createElement("button");
+      button.type = "button";
+      button.id = "vorschau-zeigen";
+      button.textContent = "Vorschau erstellen";
+      button.addEventListener("click", () => { askFirst = false; update(); });
+      $("hinweis").append(line, button);
+      preview.srcdoc = "";
+      ready();
     }
 
-    // Each form as a file with a sensible name.
+    async function makePreview(args) {
+      const asked = ++previewsAsked;
+      const before = performance.now();
+      setOutputs(false);
+      $("hinweis").textContent = "Die Vorschau entsteht …";
+      // Without a count the sheet holds the whole pool: counted first, and refused where the
+      // page would make more than it may.
+      if (valueOf("--anzahl") === "") {
+        const poolArgs = args.filter((a) => {
+          const row = fields.get(a.split("=")[0]);
+          return !(row && row.row.sheet_only);
+        });
+        const counted = await job({ args: [...poolArgs, "--zaehlen"], seed: 0, zaehlen: true });
+        if (asked !== previewsAsked) return;
+        const pool = counted.status === 0 ? counted.out.trim() : "";
+        if (pool !== "" && (!/^\d+$/.test(pool) ||
+                            Number(pool) * (Number(valueOf("--gruppen")) || 1) > kMostInPage)) {
+          showMessage("Ohne Anzahl kämen alle " + pool.replace(/\^/g, "") + " Aufgaben auf das " +
+                      "Blatt; im Browser höchstens " + kMostInPage.toLocaleString("de-DE") +
+                      ". Trage eine Anzahl ein, oder nimm das Programm aufgabenblatt.",
+                      "--anzahl");
+          $("hinweis").textContent = "";
+          current = null;
+          ready();
+          return;
+        }
+      }
+      const seed = Number(newSeed());
+      const answer = await job({ args: [...args, "--format=html"], seed,
+                                 vorschau: kPreviewExercises, ganz: kKeptForPrint });
+      if (asked !== previewsAsked) return;
+      measured.vorschauMs = performance.now() - before;
+      const notes = answer.err.replace(/^aufgabenblatt: /gm, "").trim();
+      if (answer.status !== 0) {
+        if (answer.status === 2) showMessage(notes.split("\n")[0]);
+        $("hinweis").textContent = answer.status === 2 ? "" : notes;
+        preview.srcdoc = "";
+        current = null;
+        ready();
+        return;
+      }
+      const shows = answer.shown < answer.total
+                        ? "Die Vorschau zeigt die ersten " + answer.shown + " von " +
+                          answer.total.toLocaleString("de-DE") + " Aufgaben mit ihren Lösungen; " +
+                          "Drucken und die Downloads enthalten alle."
+                        : "";
+      $("hinweis").textContent = [notes, shows].filter((t) => t).join("\n");
+      preview.onload = function () {
+        measured.dargestelltMs = performance.now() - before;
+        fitPreview();
+      };
+      preview.srcdoc = answer.html;
+      current = args;
+      currentSeed = seed;
+      currentTotal = answer.total;
+      setOutputs(true);
+      // The whole sheet to print where it is small; else "Drucken" makes it.
+      printReady = answer.total <= kKeptForPrint;
+      fillPrint(printReady ? answer.ganz : answer.html);
+      if (keepSettings) store(kStoredSettings, args);
+      ready();
+      if (shownPart === "blatt") history.replaceState(null, "", linkOf(args));
+    }
+    // The settings are kept for the next visit once the form or a link with options made them,
+    // not where they are the built-in ones or those kept before.
+    let keepSettings = false;
+    // For the page's test: whether the preview of the form as it stands is made (or refused).
+    function ready() { document.body.dataset.vorschau = "fertig"; }
+
+    // The preview's sheet scaled to the frame where the frame is narrower than the paper.
+    function fitPreview() {
+      const doc = preview.contentDocument;
+      if (!doc || !doc.documentElement) return;
+      const paper = 190 * 96 / 25.4;  // 180 mm of text and a margin, in CSS pixels
+      doc.documentElement.style.zoom = String(Math.min(1, preview.clientWidth / paper));
+    }
+    if (typeof ResizeObserver === "function") new ResizeObserver(fitPreview).observe(preview);
+
+    // The sheet to print, in a part of the page of its own that only print shows, its style
+    // kept to it in a shadow root; what the sheet holds is the tool's, and nothing of it runs.
+    function fillPrint(html) {
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      for (const element of doc.querySelectorAll("script, iframe, object, embed, link")) {
+        element.remove();
+      }
+      for (const element of doc.querySelectorAll("*")) {
+        for (const attribute of [...element.attributes]) {
+          if (/^on/i.test(attribute.name)) element.removeAttribute(attribute.name);
+        }
+      }
+      const host = $("druck");
+      const root = host.shadowRoot || host.attachShadow({ mode: "open" });
+      const style = document.createElement("style");
+      style.textContent = [...doc.querySelectorAll("style")]
+                              .map((s) => s.textContent.replace(/(^|\n)body\s*\{/g, "$1:host {"))
+                              .join("\n") + "\n:host { display: block; }";
+      const body = document.createElement("div");
+      body.append(...[...doc.body.childNodes].map((node) => document.importNode(node, true)));
+      root.replaceChildren(style, body);
+    }
+    function printSheet() {
+      if (!current) return;
+      if (printReady) {
+        window.print();
+        return;
+      }
+      status("Das ganze Blatt wird zum Drucken vorbereitet …");
+      job({ args: [...current, "--format=html"], seed: currentSeed, vorschau: 1, ganz: Infinity })
+          .then((answer) => {
+            if (answer.status !== 0) return;
+            fillPrint(answer.ganz);
+            printReady = true;
+            status("");
+            window.print();
+          });
+    }
+    function status(text) { $("datei-status").textContent = text; }
+
+    // Each form as a file with a name that says its seed and its part.
     const kFileNames = { moodle: "-moodle.", uebung: "-uebung." };
     for (const format of formats) {
       const button = document.createElement("button");
@@ -311,73 +698,71 @@
                            || format.name;
       button.addEventListener("click", function () {
         if (!current) return;
-        const result = tool.run([...current, "--format=" + format.name], currentSeed);
-        if (result.status !== 0) return;
-        const type = format.ending === "html" ? "text/html" : format.ending === "xml"
-                         ? "application/xml" : "text/plain";
-        const link = document.createElement("a");
-        link.href = URL.createObjectURL(new Blob([result.out], { type: type + ";charset=utf-8" }));
-        const drawn = current.some((a) => a.startsWith("--anzahl="));
-        link.download = "aufgabenblatt-" + (seedOf(current) || (drawn ? currentSeed : "alle")) +
-                        (kFileNames[format.name] || ".") + format.ending;
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        const args = current, seed = currentSeed;
+        const type = (format.ending === "html" ? "text/html" : format.ending === "xml"
+                          ? "application/xml" : "text/plain") + ";charset=utf-8";
+        if (currentTotal > kPreviewExercises) status("Die Datei wird erstellt …");
+        job({ args: [...args, "--format=" + format.name], seed, datei: type }).then((answer) => {
+          status("");
+          if (answer.status !== 0) return;
+          const part = valueOf("--teil");
+          const link = document.createElement("a");
+          link.href = URL.createObjectURL(answer.blob);
+          link.download = "aufgabenblatt-" + (seedOf(args) || (drawnSheet(args) ? seed : "alle")) +
+                          (part ? "-" + part : "") + (kFileNames[format.name] || ".") +
+                          format.ending;
+          document.body.append(link);
+          link.click();
+          link.remove();
+          setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        });
       });
       $("downloads").append(button);
     }
-    $("drucken").addEventListener("click", function () {
-      if (current && preview.contentWindow) preview.contentWindow.print();
-    });
-    $("kopieren").addEventListener("click", function () {
-      const text = $("befehl").textContent;
-      const done = () => { $("kopiert").textContent = "kopiert"; };
+    $("drucken").addEventListener("click", printSheet);
+    function copy(text, done) {
       if (navigator.clipboard) {
-        navigator.clipboard.writeText(text).then(done, () => selectCommand());
-      } else {
-        selectCommand();
+        navigator.clipboard.writeText(text).then(done, () => {});
       }
-    });
-    function selectCommand() {
+    }
+    $("kopieren").addEventListener("click", function () {
+      copy($("befehl").textContent, () => { $("kopiert").textContent = "Befehl kopiert"; });
       const range = document.createRange();
       range.selectNodeContents($("befehl"));
       getSelection().removeAllRanges();
       getSelection().addRange(range);
-    }
+    });
+    // The link opens the same sheet: with the seed the sheet on show was drawn with.
+    $("link-kopieren").addEventListener("click", function () {
+      const args = sheetArguments();
+      if (!args) return;
+      const link = linkOf(args);
+      window.aufgabenblattLink = link;
+      copy(link, () => { $("kopiert").textContent = "Link kopiert"; });
+      $("kopiert").textContent = "Link: " + link;
+    });
 
     let pending = 0;
     form.addEventListener("input", function () {
+      keepSettings = true;
+      document.body.dataset.vorschau = "entsteht";
       clearTimeout(pending);
-      pending = setTimeout(update, 120);
+      pending = setTimeout(update, 150);
     });
-    form.addEventListener("change", update);
-
-    // The settings of a link, else those of the last visit, else the built-in ones with a
-    // seed of their own. A link is untrusted: its arguments go into the form's fields as text,
-    // and through the parser like any others.
-    const fromLink = location.hash.length > 1
-                         ? location.hash.slice(1).split("&").map((a) => {
-                             try { return decodeURIComponent(a); } catch (e) { return a; }
-                           })
-                         : null;
-    const settings = fromLink || stored(kStoredSettings) || ["--anzahl=10", "--seed=" + newSeed()];
-    const rest = fillForm(settings);
-    update();
-    if (rest.length > 0) {
-      const message = tool.check(rest).message;
-      $("allgemeiner-fehler").textContent =
-          message || "Im Link steht, was das Formular nicht kennt: " + rest.join(" ");
-    }
+    form.addEventListener("change", function () {
+      keepSettings = true;
+      clearTimeout(pending);
+      update();
+    });
 
     // --- Practice --------------------------------------------------------------------------
-    // Each family's levels, easiest first; the kind of exercise is chosen above them.
+    // Each family's levels, easiest first; the kind of exercise is chosen above them. The
+    // exercise on show and what is typed into it are kept, for a reload to show them again.
     const frame = $("uebung");
     let score = Object.assign({ geloest: 0, folge: 0, stufe: "", aufgabe: families[0].name },
                               stored(kStoredScore) || {});
     if (!families.some((f) => f.name === score.aufgabe)) score.aufgabe = families[0].name;
     let exercise = null;  // the arguments of the exercise on show, for its turned sketch
-    let counted = false;
     let turn = { yaw: 0, pitch: 0 };
     const practiceFamily = $("ueben-aufgabe");
     for (const family of families) {
@@ -387,9 +772,10 @@
       practiceFamily.append(option);
     }
     practiceFamily.value = score.aufgabe;
+    const familyOf = (name) => families.find((f) => f.name === name) || families[0];
     // The radio buttons of the chosen family's levels.
     function showLevels() {
-      const family = families.find((f) => f.name === practiceFamily.value) || families[0];
+      const family = familyOf(practiceFamily.value);
       const box = $("stufen");
       box.textContent = "";
       const legend = document.createElement("legend");
@@ -404,7 +790,6 @@
         input.checked = score.stufe ? entry.name === score.stufe : at === 0;
         input.addEventListener("change", function () {
           score.stufe = level();
-          store(kStoredScore, score);
           newExercise();
         });
         wrap.append(input, document.createTextNode(" " + entry.name));
@@ -412,7 +797,6 @@
       });
       if (!box.querySelector("input:checked")) box.querySelector("input").checked = true;
     }
-
     function showScore() {
       $("geloest").textContent = "Gelöst: " + score.geloest;
       $("folge").textContent = "Richtig in Folge: " + score.folge;
@@ -422,35 +806,70 @@
       return chosen ? chosen.value : "";
     }
     function levelArguments() {
-      const family = families.find((f) => f.name === practiceFamily.value) || families[0];
+      const family = familyOf(practiceFamily.value);
       const found = family.levels.find((l) => l.name === level()) || family.levels[0];
       return [...(family === families[0] ? [] : ["--aufgabe=" + family.name]), ...found.arguments];
     }
-    function newExercise() {
-      const args = [...levelArguments(), "--anzahl=1", "--seed=" + newSeed(), "--titel=Üben"];
-      $("stufen-befehl").textContent = "aufgabenblatt " + levelArguments().join(" ");
+    // A new exercise of the level chosen, or the one kept from before (`kept`).
+    function newExercise(kept) {
+      const base = levelArguments();
+      const args = kept || [...base, "--anzahl=1", "--seed=" + newSeed(), "--titel=Üben"];
+      $("stufen-befehl").textContent = "aufgabenblatt " + base.join(" ");
       const before = performance.now();
       const page = tool.run([...args, "--format=uebung"], 0);
       measured.uebungMs = performance.now() - before;
       frame.onload = function () { measured.uebungDargestelltMs = performance.now() - before; };
       exercise = args;
-      counted = false;
       turn = { yaw: 0, pitch: 0 };
+      if (!kept) {
+        score.uebung = { args, gezaehlt: false, werte: {}, schritte: 0 };
+      }
+      score.aufgabe = practiceFamily.value;
+      score.stufe = level();
+      store(kStoredScore, score);
       frame.srcdoc = page.out;
+      if (shownPart === "ueben") history.replaceState(null, "", practiceLink());
+    }
+    function practiceLink() {
+      return location.href.replace(/#.*$/, "") + "#ueben&aufgabe=" +
+             encodeURIComponent(practiceFamily.value) + "&stufe=" + encodeURIComponent(level());
     }
     window.addEventListener("message", function (event) {
       const message = event.data;
       if (event.source !== frame.contentWindow || !message || !message.aufgabenblatt) return;
-      if (message.art === "geprueft") {
-        if (message.richtig && !counted) {
-          counted = true;
-          score.geloest += 1;
-          score.folge += 1;
-        } else if (!message.richtig) {
-          score.folge = 0;
+      const kept = score.uebung;
+      if (message.art === "geprueft" && kept) {
+        // Counted once: right, unless the whole way was shown first; a wrong check before
+        // ends the run of right answers, a check after it changes nothing.
+        if (!kept.gezaehlt) {
+          if (message.richtig) {
+            kept.gezaehlt = true;
+            if (!message.aufgedeckt) {
+              score.geloest += 1;
+              score.folge += 1;
+            }
+          } else {
+            score.folge = 0;
+          }
         }
         store(kStoredScore, score);
         showScore();
+      } else if (message.art === "hoehe") {
+        const height = Number(message.hoehe);
+        if (height > 0 && height < 100000) frame.style.height = Math.ceil(height) + 2 + "px";
+      } else if (message.art === "eingaben" && kept && message.werte &&
+                 typeof message.werte === "object") {
+        const values = {};
+        for (const [id, value] of Object.entries(message.werte)) {
+          if (typeof value === "string" && value.length < 200) values[String(id)] = value;
+        }
+        kept.werte = values;
+        kept.schritte = Number(message.schritte) || 0;
+        store(kStoredScore, score);
+      } else if (message.art === "bereit" && kept && exercise === kept.args) {
+        frame.contentWindow.postMessage({ aufgabenblatt: true, art: "eingaben", aufgabe: 1,
+                                          werte: kept.werte || {}, schritte: kept.schritte || 0 },
+                                        "*");
       } else if (message.art === "drehen" && exercise) {
         const dx = Number(message.dx) || 0, dy = Number(message.dy) || 0;
         turn.yaw += dx * 0.012;
@@ -461,34 +880,152 @@
       }
     });
     practiceFamily.addEventListener("change", function () {
-      score.aufgabe = practiceFamily.value;
       score.stufe = "";
-      store(kStoredScore, score);
       showLevels();
       newExercise();
     });
-    showLevels();
-    $("neue-aufgabe").addEventListener("click", newExercise);
+    $("neue-aufgabe").addEventListener("click", () => newExercise());
+    // Clearing the count asks once, beside the button.
     $("zaehler-loeschen").addEventListener("click", function () {
-      score = { geloest: 0, folge: 0, stufe: level(), aufgabe: practiceFamily.value };
+      $("loeschen-frage").hidden = false;
+      $("zaehler-loeschen").hidden = true;
+      $("loeschen-ja").focus();
+    });
+    function closeQuestion() {
+      $("loeschen-frage").hidden = true;
+      $("zaehler-loeschen").hidden = false;
+      $("zaehler-loeschen").focus();
+    }
+    $("loeschen-ja").addEventListener("click", function () {
+      score.geloest = 0;
+      score.folge = 0;
       store(kStoredScore, score);
       showScore();
+      closeQuestion();
     });
+    $("loeschen-nein").addEventListener("click", closeQuestion);
     showScore();
 
-    // --- Tabs ------------------------------------------------------------------------------
-    function showTab(name) {
-      for (const tab of document.querySelectorAll("nav.tabs button")) {
-        const on = tab.dataset.tab === name;
-        tab.setAttribute("aria-selected", on ? "true" : "false");
-        $(tab.getAttribute("aria-controls")).hidden = !on;
+    // The exercise kept from before, where it is of the family and level chosen.
+    function startPractice() {
+      showLevels();
+      const kept = score.uebung;
+      const base = levelArguments();
+      const same = kept && Array.isArray(kept.args) && kept.args.every((a) => typeof a === "string") &&
+                   base.every((a, i) => kept.args[i] === a) &&
+                   kept.args.length === base.length + 3;
+      if (same) {
+        newExercise(kept.args);
+      } else {
+        newExercise();
       }
-      if (name === "ueben" && !exercise) newExercise();
-    }
-    for (const tab of document.querySelectorAll("nav.tabs button")) {
-      tab.addEventListener("click", () => showTab(tab.dataset.tab));
     }
 
+    // --- Parts (tabs) and the address -----------------------------------------------------
+    let shownPart = "";
+    const tabs = [...document.querySelectorAll("[role=tab]")];
+    function showTab(name, focus) {
+      shownPart = name;
+      for (const tab of tabs) {
+        const on = tab.dataset.tab === name;
+        tab.setAttribute("aria-selected", on ? "true" : "false");
+        tab.tabIndex = on ? 0 : -1;
+        if (on && focus) tab.focus();
+        $(tab.getAttribute("aria-controls")).hidden = !on;
+      }
+      store(kStoredPart, name);
+      if (name === "ueben") {
+        if (!exercise) startPractice();
+        else history.replaceState(null, "", practiceLink());
+      } else if (current) {
+        history.replaceState(null, "", linkOf(current));
+      } else if (location.hash.startsWith("#ueben")) {
+        history.replaceState(null, "", location.href.replace(/#.*$/, ""));
+      }
+    }
+    for (const tab of tabs) {
+      tab.addEventListener("click", () => showTab(tab.dataset.tab));
+      // The arrow keys move between the tabs, Home and End to the first and the last.
+      tab.addEventListener("keydown", function (event) {
+        const at = tabs.indexOf(tab);
+        const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[event.key];
+        if (to === undefined) return;
+        event.preventDefault();
+        showTab(tabs[(to + tabs.length) % tabs.length].dataset.tab, true);
+      });
+    }
+
+    // A link: the options of a sheet, or a part with what it says. A link is untrusted: its
+    // arguments go into the form's fields as text, and through the parser like any others.
+    function readAddress() {
+      if (location.hash.length <= 1) return null;
+      const words = location.hash.slice(1).split("&").map((a) => {
+        try { return decodeURIComponent(a); } catch (e) { return a; }
+      });
+      if (words[0] === "ueben" || words[0] === "blatt") {
+        const said = {};
+        for (const word of words.slice(1)) {
+          const equals = word.indexOf("=");
+          if (equals > 0 && !word.startsWith("--")) said[word.slice(0, equals)] = word.slice(equals + 1);
+        }
+        return { part: words[0], args: words.slice(1).filter((w) => w.startsWith("--")), said };
+      }
+      return { part: "blatt", args: words, said: {} };
+    }
+    // Applies a link: the sheet's options to the form (when it has any), a learner's family and
+    // level to the practice.
+    function apply(address) {
+      if (address.part === "ueben") {
+        if (address.said.aufgabe && families.some((f) => f.name === address.said.aufgabe)) {
+          practiceFamily.value = address.said.aufgabe;
+        }
+        const family = familyOf(practiceFamily.value);
+        if (address.said.stufe && family.levels.some((l) => l.name === address.said.stufe)) {
+          score.stufe = address.said.stufe;
+        } else if (address.said.aufgabe && address.said.aufgabe !== score.aufgabe) {
+          score.stufe = "";
+        }
+        score.aufgabe = practiceFamily.value;
+        exercise = null;
+        showTab("ueben");
+        return;
+      }
+      if (address.args.length > 0) {
+        keepSettings = true;
+        askFirst = false;
+        const rest = fillForm(address.args);
+        update();
+        if (rest.length > 0) {
+          const message = tool.check(rest).message;
+          $("allgemeiner-fehler").textContent =
+              message || "Im Link steht, was das Formular nicht kennt: " + rest.join(" ");
+        }
+      }
+      showTab("blatt");
+    }
+    // A link pasted into the open page changes only the address: applied as if opened.
+    window.addEventListener("hashchange", function () {
+      const address = readAddress();
+      if (address) apply(address);
+    });
+
+    // The settings of a link, else those of the last visit (asked for before a large sheet is
+    // made), else the built-in ones with a seed of their own.
+    const address = readAddress();
+    const settings = stored(kStoredSettings);
+    if (address && address.part === "blatt" && address.args.length > 0) {
+      apply(address);
+    } else {
+      askFirst = Array.isArray(settings);
+      fillForm(Array.isArray(settings) ? settings : ["--anzahl=10", "--seed=" + newSeed()]);
+      update();
+      if (address) apply(address);
+      else showTab(stored(kStoredPart) === "ueben" ? "ueben" : "blatt");
+    }
+
+    // For the page's test: a download's file as the worker makes it, without its button.
+    window.aufgabenblattDatei = (args, seed) =>
+        job({ args, seed, datei: "text/plain" }).then((answer) => answer.blob);
     // For the measurements of the page's test: how long one run of the tool takes here.
     window.aufgabenblattLaufzeit = function (args) {
       const before = performance.now();

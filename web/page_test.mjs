@@ -1,10 +1,15 @@
 // Drives headless Chromium through the browser page aufgabenblatt.html over the DevTools
 // protocol: the form for a table of settings, every download byte for byte against the native
-// program, print to PDF, messages at their fields, a hostile link, the practice with its count,
-// a new exercise, a reload and a turned sketch, and not a single request to the network. It
-// also measures the page (ready, preview, new exercise) against the native program.
+// program (and a few hundred sheets with lines of their own in HTML, LaTeX and as practice
+// pages), the browser's own print, messages at their fields and beside the preview, a large
+// setting from the form and from a link while keys are typed, a hostile link, links that open
+// the practice or carry a wrong value, the practice with its count, a new exercise, a reload
+// that keeps the part and the exercise, a turned sketch, a phone's and a tablet's width,
+// axe-core on both parts, the preview and the practice page, and not a single request to the
+// network. It also measures the page (ready, preview, new exercise) against the native program.
 // Usage: node page_test.mjs PAGE AUFGABENBLATT [SCREENSHOT_DIRECTORY]
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -15,6 +20,7 @@ import { fileURLToPath } from "node:url";
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "..", "sheet", "browser_test", "package.json"));
 const puppeteer = require("puppeteer-core");
+const axeSource = readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 
 const [pageFile, native, screenshots] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -47,9 +53,9 @@ const browser = await puppeteer.launch({
 });
 const outside = [];
 const errors = [];
-async function open(hash = "") {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+async function open(hash = "", { width = 1280, height = 900, context = browser } = {}) {
+  const page = await context.newPage();
+  await page.setViewport({ width, height });
   page.on("request", (request) => {
     if (!/^(file|data|blob|about):/.test(request.url())) outside.push(request.url());
   });
@@ -71,8 +77,20 @@ async function open(hash = "") {
   });
   await page.goto(`file://${pageFile}${hash}`);
   await page.waitForSelector("body[data-bereit=ja]", { timeout: 20000 });
+  await settled(page);
   return { page };
 }
+// The frame of the page's iframe `name` (vorschau, uebung).
+async function frameOf(page, name) {
+  for (const frame of page.frames()) {
+    if (frame.parentFrame() !== page.mainFrame()) continue;
+    const element = await frame.frameElement().catch(() => null);
+    if (element && (await element.evaluate((el) => el.id)) === name) return frame;
+  }
+  return null;
+}
+// Until the preview of the form as it stands is made or refused.
+const settled = (page) => page.waitForSelector("body[data-vorschau=fertig]", { timeout: 30000 });
 
 // Sets the form's fields (ids by option name) and lets the page update.
 async function fill(page, values) {
@@ -83,7 +101,7 @@ async function fill(page, values) {
     }
     document.getElementById("blatt-form").dispatchEvent(new Event("change"));
   }, values);
-  await pause(50);
+  await settled(page);
 }
 const id = (option, part) => "feld" + option.replace(/-/g, "_") + (part ? "-" + part : "");
 function blank() {
@@ -104,6 +122,7 @@ function blank() {
 
 // The name and the bytes of the download that the last click started.
 async function downloaded(page) {
+  await page.waitForFunction(() => window.heruntergeladen, { timeout: 30000 }).catch(() => {});
   return page.evaluate(async () => {
     const last = window.heruntergeladen;
     window.heruntergeladen = null;
@@ -147,7 +166,8 @@ try {
       await page.click(`#downloads button[data-format=${format}]`);
       const file = await downloaded(page);
       const expected = execFileSync(native, [...args, "--format", format]);
-      const name = `aufgabenblatt-${seed}${endings[format]}`;
+      const part = args.find((a) => a.startsWith("--teil="));
+      const name = `aufgabenblatt-${seed}${part ? "-" + part.slice(7) : ""}${endings[format]}`;
       const got = file ? Buffer.from(file.bytes) : Buffer.alloc(0);
       if (file && file.name === name && Buffer.compare(got, expected) === 0) same += 1;
       else {
@@ -159,7 +179,9 @@ try {
                     JSON.stringify(expected.subarray(Math.max(0, at - 40), at + 40).toString()));
       }
     }
-    check(same === formats.length, `${setting.name}: every download is the native sheet (${args.join(" ")})`);
+    check(same === formats.length,
+          `${setting.name}: every download is the native sheet, named by its seed and part ` +
+          `(${args.join(" ")})`);
   }
 
   // Without a seed the page draws one, as the command line does: the downloads are the sheet on
@@ -183,18 +205,18 @@ try {
           `without a seed, the downloads are the sheet on show (${shown && shown[0]})`);
   }
 
-  // --- Print to PDF: the solutions on a later page -------------------------------------------
+  // --- The browser's own print (Ctrl+P) prints the sheet, not the form: the exercises on the
+  // first page, the solutions on a later one --------------------------------------------------
   await fill(page, Object.assign(blank(), { [id("--anzahl")]: "4", [id("--seed")]: "2027" }));
-  const sheet = await page.$eval("#vorschau", (frame) => frame.srcdoc);
-  const printing = await browser.newPage();
-  await printing.setContent(sheet);
   const pdf = join(work, "blatt.pdf");
-  writeFileSync(pdf, await printing.pdf({ format: "A4" }));
-  await printing.close();
+  writeFileSync(pdf, await page.pdf({ format: "A4" }));
   const first = execFileSync("pdftotext", ["-f", "1", "-l", "1", pdf, "-"], { encoding: "utf8" });
   const later = execFileSync("pdftotext", ["-f", "2", pdf, "-"], { encoding: "utf8" });
-  check(first.includes("Aufgabe 4") && !first.includes("Lösung zu"), "the exercises on the first page");
-  check(later.includes("Lösung zu Aufgabe 4"), "the solutions on a later page");
+  check(first.includes("Aufgabe 4") && !first.includes("Lösung zu") && first.includes("Seed 2027"),
+        "the browser's print: the exercises on the first page");
+  check(later.includes("Lösung zu Aufgabe 4"), "the browser's print: the solutions on a later page");
+  check(!(first + later).includes("Einstellungen") && !(first + later).includes("Herunterladen"),
+        "the browser's print holds nothing of the form");
   const printButton = await page.$eval("#drucken", (el) => !el.disabled);
   check(printButton, "Drucken is there for a good sheet");
 
@@ -214,13 +236,72 @@ try {
     const message = await page.$eval(`#${id(w.field)}-fehler`, (el) => el.textContent);
     const invalid = await page.$$eval(`[data-option="${w.field}"] [aria-invalid=true]`, (els) => els.length);
     const disabled = await page.$eval("#drucken", (el) => el.disabled);
-    check(message.startsWith(w.says) && invalid > 0 && disabled, `at ${w.field}: ${message}`);
+    const beside = await page.$eval("#vorschau-fehler", (el) => el.textContent);
+    check(message.startsWith(w.says) && invalid > 0 && disabled && beside.includes(w.says),
+          `at ${w.field} and beside the preview: ${message}`);
   }
   await fill(page, Object.assign(blank(), { [id("--anzahl")]: "3", [id("--grenzen", 1)]: "0",
                                             [id("--grenzen", 2)]: "0" }));
   const empty = await page.$eval("#hinweis", (el) => el.textContent);
   check(empty.includes("gibt es keine Aufgabe") &&
         (await page.$eval("#drucken", (el) => el.disabled)), "an empty pool is said so");
+
+  // --- Large settings stay responsive: a key typed meanwhile is echoed within 200 ms, and the
+  // preview says how much of the sheet it shows; the page's own limits are said at the field --
+  const echo = async (target) => {
+    await target.focus(`#${id("--titel")}`);
+    const before = Date.now();
+    await target.keyboard.type("x");
+    await target.waitForFunction((field) => document.getElementById(field).value.endsWith("x"),
+                                 { timeout: 60000 }, id("--titel"));
+    return Date.now() - before;
+  };
+  {
+    await fill(page, Object.assign(blank(), { [id("--anzahl")]: "1000", [id("--gruppen")]: "2",
+                                              [id("--seed")]: "5", [id("--grenzen", 1)]: "-100",
+                                              [id("--grenzen", 2)]: "100" }));
+    // The form's change starts the sheet anew; keys typed while the worker makes it.
+    await page.evaluate((field) => {
+      document.getElementById(field).value = "1000";
+      document.getElementById("blatt-form").dispatchEvent(new Event("input"));
+    }, id("--anzahl"));
+    const times = [];
+    for (let i = 0; i < 3; ++i) times.push(await echo(page));
+    await settled(page);
+    const says = await page.$eval("#hinweis", (el) => el.textContent);
+    const shown = await page.$eval("#vorschau", (frame) =>
+      frame.contentDocument.querySelectorAll(".exercise, .solution").length);
+    check(Math.max(...times) < 200 && says.includes("die ersten 20 von 2.000 Aufgaben") &&
+          shown === 40, `1000 exercises in 2 groups from the form: keys echoed after ` +
+          `${times.join(", ")} ms; "${says}"`);
+  }
+  {
+    const link = await open("#--anzahl=1000&--gruppen=2&--seed=8&--zufallsgeraden");
+    const times = [];
+    for (let i = 0; i < 3; ++i) times.push(await echo(link.page));
+    const says = await link.page.$eval("#hinweis", (el) => el.textContent);
+    check(Math.max(...times) < 200 && says.includes("die ersten 20 von 2.000 Aufgaben"),
+          `1000 exercises with lines of their own in 2 groups from a link: keys echoed after ` +
+          `${times.join(", ")} ms`);
+    await link.page.close();
+  }
+  for (const [values, says] of [
+      [{ [id("--anzahl")]: "1000", [id("--gruppen")]: "26" }, "hier 26.000 (1000 in jeder von 26 Gruppen)"],
+      [{ [id("--grenzen", 1)]: "-30", [id("--grenzen", 2)]: "30" }, "Ohne Anzahl kämen alle 2319 Aufgaben"],
+      [{ [id("--grenzen", 1)]: "-50", [id("--grenzen", 2)]: "50" }, "Ohne Anzahl kämen alle"]]) {
+    const before = Date.now();
+    await fill(page, Object.assign(blank(), values));
+    const message = await page.$eval(`#${id("--anzahl")}-fehler`, (el) => el.textContent);
+    const took = Date.now() - before;
+    check(message.includes(says) && took < 2000, `beyond the page's limit, said at once (${took} ms): ${message}`);
+  }
+  {
+    const long = "Übung für die Klasse 12b – ".repeat(10).trim();
+    await fill(page, Object.assign(blank(), { [id("--anzahl")]: "2", [id("--titel")]: long }));
+    const message = await page.$eval(`#${id("--titel")}-fehler`, (el) => el.textContent);
+    check(message.includes(`${[...long].length} Zeichen, höchstens 200`) && !message.includes("\\x"),
+          `a title too long is said in characters: ${message}`);
+  }
 
   // --- A preview of 20 exercises after a change ------------------------------------------
   const previews = [];
@@ -239,7 +320,10 @@ try {
     execFileSync(native, large, { maxBuffer: 1 << 30 });
     nativeTimes.push(Number(process.hrtime.bigint() - before) / 1e6);
   }
-  if (screenshots) await page.screenshot({ path: join(screenshots, "seite_blatt.png") });
+  if (screenshots) {
+    await page.evaluate(() => { document.activeElement.blur(); scrollTo(0, 0); });
+    await page.screenshot({ path: join(screenshots, "seite_blatt.png") });
+  }
 
   // --- A hostile link: its title is shown as text, nothing of it runs ---------------------
   const title = "<img src=x onerror=\"window.gehackt=1\">&amp; </script>";
@@ -251,45 +335,57 @@ try {
   check(shown === title && field === title && !ran, "a hostile title in a link is shown as text");
   await hostile.page.close();
 
-  // --- Practice ------------------------------------------------------------------------------
+  // --- Practice, reached by the arrow keys on the tabs ------------------------------------------
+  await page.focus("#tab-blatt");
+  await page.keyboard.press("ArrowRight");
+  const byKeys = await page.evaluate(() => document.activeElement.id === "tab-ueben" &&
+                                            !document.getElementById("ueben").hidden);
+  await page.keyboard.press("ArrowLeft");
+  const back = await page.evaluate(() => !document.getElementById("blatt").hidden);
+  check(byKeys && back, "the tabs answer the arrow keys");
   await page.click("#tab-ueben");
-  const exerciseFrame = async () => {
-    for (let i = 0; i < 100; ++i) {
-      const frame = page.frames().find((f) => f !== page.mainFrame() && f.parentFrame() === page.mainFrame() &&
-                                              f.name() === "" && f.url().startsWith("about:srcdoc"));
+  // The frame of the exercise on show, once its page is there.
+  const exerciseFrame = async (target = page) => {
+    for (let i = 0; i < 200; ++i) {
+      const frame = await frameOf(target, "uebung");
       if (frame && (await frame.$("#daten").catch(() => null))) return frame;
       await pause(30);
     }
     return null;
   };
-  let frame = null;
-  for (const f of page.frames()) if (await f.$("#form-1").catch(() => null)) frame = f;
-  if (!frame) frame = await exerciseFrame();
+  let frame = await exerciseFrame();
   check(frame !== null, "the practice shows an exercise");
-  const answers = JSON.parse(await frame.$eval("#daten", (el) => el.textContent)).aufgaben[0].antworten;
-  const foot = answers.find((a) => a.art === "punkt");
-  const distance = answers.find((a) => a.art === "wurzel");
+  const answersOf = async (f) => JSON.parse(await f.$eval("script.antworten", (el) => el.textContent)).antworten;
+  let answers = await answersOf(frame);
   const score = () => page.$eval("#geloest", (el) => el.textContent);
   const streak = () => page.$eval("#folge", (el) => el.textContent);
+  const enter = async (f, foot, distance) => {
+    for (let i = 0; i < 3; ++i) {
+      await f.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(foot[i]));
+    }
+    await f.$eval("#d-1", (el, v) => { el.value = v; }, distance);
+    await f.click("#form-1 button[type=submit]");
+    await pause(100);
+  };
+  let foot = answers.find((a) => a.art === "punkt");
+  let distance = answers.find((a) => a.art === "wurzel");
   // A typical mistake: its hint, and the run of right answers starts again.
   const mistake = foot.fehler.find((m) => m.ganz);
   if (mistake) {
-    for (let i = 0; i < 3; ++i) {
-      await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(mistake.wert[i]));
-    }
-    await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${distance.quadrat})`);
-    await frame.click("#form-1 button[type=submit]");
-    await pause(100);
+    await enter(frame, mistake.wert, `sqrt(${distance.quadrat})`);
     const hint = await frame.$eval("#urteil-1", (el) => el.textContent);
     check(hint.includes("Tipp:") && (await streak()) === "Richtig in Folge: 0", "a typical mistake gets its hint");
   }
-  for (let i = 0; i < 3; ++i) {
-    await frame.$eval(`#f${i + 1}-1`, (el, v) => { el.value = v; }, String(foot.wert[i]));
-  }
-  await frame.$eval("#d-1", (el, v) => { el.value = v; }, `sqrt(${distance.quadrat})`);
-  await frame.click("#form-1 button[type=submit]");
-  await pause(100);
+  await enter(frame, foot.wert, `sqrt(${distance.quadrat})`);
   check((await score()) === "Gelöst: 1" && (await streak()) === "Richtig in Folge: 1", "a right answer counts");
+  // Checked again, right or wrong, once solved: the count and the run stay.
+  await enter(frame, [1, 2, 3], "1");
+  await enter(frame, foot.wert, `sqrt(${distance.quadrat})`);
+  check((await score()) === "Gelöst: 1" && (await streak()) === "Richtig in Folge: 1",
+        "checking a solved exercise again keeps the count and the run");
+  // The exercise is a part of the page, as high as its content: it does not scroll inside.
+  const inner = await frame.evaluate(() => document.documentElement.scrollHeight - innerHeight);
+  check(inner <= 2, `the exercise's frame takes its height (${inner} px more inside)`);
   // The sketch, turned by the arrow keys.
   await frame.click("#weg-knopf-1");
   await pause(50);
@@ -308,7 +404,7 @@ try {
   await page.mouse.up();
   await pause(150);
   check((await frame.$eval("#weg-1 figure", (el) => el.innerHTML)) !== after, "the sketch turns when dragged");
-  if (screenshots) await page.screenshot({ path: join(screenshots, "seite_ueben.png") });
+  if (screenshots) await page.screenshot({ path: join(screenshots, "seite_ueben.png"), fullPage: true });
   // A new exercise.
   const practice = [];
   for (let i = 0; i < 5; ++i) {
@@ -318,11 +414,173 @@ try {
     practice.push((await page.evaluate(() => window.aufgabenblattMessungen)).uebungDargestelltMs);
     if (i === 0) check((await page.$eval("#uebung", (el) => el.srcdoc)) !== old, "a new exercise on request");
   }
-  // A reload keeps the count.
+  // The whole way shown before the answer: right, but not counted.
+  frame = await exerciseFrame();
+  answers = await answersOf(frame);
+  foot = answers.find((a) => a.art === "punkt");
+  distance = answers.find((a) => a.art === "wurzel");
+  for (let i = 0; i < 12; ++i) await frame.click("#weg-knopf-1").catch(() => {});
+  await enter(frame, foot.wert, `sqrt(${distance.quadrat})`);
+  check((await frame.$eval("#urteil-1", (el) => el.textContent)).includes("nicht als gelöst") &&
+        (await score()) === "Gelöst: 1", "an exercise whose whole way was shown first is not counted");
+
+  // A reload stays in the part and keeps the exercise in progress, with what is typed in it.
+  await page.click("#neue-aufgabe");
+  frame = await exerciseFrame();
+  await frame.type("#f1-1", "-7");
+  await frame.click("#weg-knopf-1");
+  await pause(100);
+  const inProgress = await page.$eval("#uebung", (el) => el.srcdoc);
   await page.reload();
   await page.waitForSelector("body[data-bereit=ja]");
-  await page.click("#tab-ueben");
-  check((await score()) === "Gelöst: 1", "the count survives a reload");
+  frame = await exerciseFrame();
+  await pause(200);
+  const part = await page.$eval("#tab-ueben", (el) => el.getAttribute("aria-selected"));
+  const same = (await page.$eval("#uebung", (el) => el.srcdoc)) === inProgress;
+  const typed = frame && (await frame.$eval("#f1-1", (el) => el.value));
+  const steps = frame && (await frame.$$eval("#weg-1 li", (items) => items.filter((li) => !li.hidden).length));
+  check(part === "true" && same && typed === "-7" && steps === 1 && (await score()) === "Gelöst: 1",
+        `a reload keeps the part, the exercise, what is typed and the steps shown (${part}, ${same}, ${typed}, ${steps})`);
+  // Clearing the count asks once.
+  await page.click("#zaehler-loeschen");
+  const asked = await page.$eval("#loeschen-frage", (el) => !el.hidden);
+  await page.click("#loeschen-nein");
+  const kept = await score();
+  await page.click("#zaehler-loeschen");
+  await page.click("#loeschen-ja");
+  check(asked && kept === "Gelöst: 1" && (await score()) === "Gelöst: 0", "clearing the count asks once");
+
+  // A learner's link opens the practice at its level, stores no settings of a sheet, and the
+  // page remembers the part for the next visit.
+  {
+    const context = await browser.createBrowserContext();
+    const levels = await page.$$eval("input[name=stufe]", (inputs) => inputs.map((i) => i.value));
+    const learner = await open(`#ueben&stufe=${encodeURIComponent(levels[1])}`, { context });
+    await exerciseFrame(learner.page);
+    const tab = await learner.page.$eval("#tab-ueben", (el) => el.getAttribute("aria-selected"));
+    const level = await learner.page.$eval("input[name=stufe]:checked", (el) => el.value);
+    const settings = await learner.page.evaluate(() => localStorage.getItem("aufgabenblatt-seite:einstellungen"));
+    await learner.page.close();
+    const again = await open("", { context });
+    const remembered = await again.page.$eval("#tab-ueben", (el) => el.getAttribute("aria-selected"));
+    check(tab === "true" && level === levels[1] && settings === null && remembered === "true",
+          `a learner's link opens "Üben" at ${level}, stores no sheet, and is remembered`);
+    await again.page.close();
+    await context.close();
+  }
+
+  // --- Links: a wrong value is reported at its field; "Link kopieren" gives a link that opens
+  // the same sheet; a link pasted into the open page is applied ------------------------------
+  {
+    const wrongLink = await open("#--anzahl=3&--teil=xyz&--seed=2");
+    const message = await wrongLink.page.$eval(`#${id("--teil")}-fehler`, (el) => el.textContent);
+    const disabled = await wrongLink.page.$eval("#drucken", (el) => el.disabled);
+    check(message.includes("xyz") && disabled, `a wrong value in a link is reported: ${message}`);
+    await wrongLink.page.close();
+    const drawn = await open("#--anzahl=3&--zufallsgeraden");
+    await drawn.page.click("#link-kopieren");
+    const link = await drawn.page.evaluate(() => window.aufgabenblattLink);
+    const sheet = await drawn.page.$eval("#vorschau", (el) => el.srcdoc);
+    const copied = await open(link.slice(link.indexOf("#")));
+    const same = (await copied.page.$eval("#vorschau", (el) => el.srcdoc)) === sheet;
+    check(/--seed=\d+/.test(link) && same, `"Link kopieren" opens the same sheet (${link.slice(link.indexOf("#"))})`);
+    await copied.page.evaluate(() => { location.hash = "#--anzahl=2&--seed=99&--gruppen=2"; });
+    await pause(50);
+    await settled(copied.page);
+    const command = await copied.page.$eval("#befehl", (el) => el.textContent);
+    const groups = await copied.page.$eval(`#${id("--gruppen")}`, (el) => el.value);
+    check(command.includes("--seed=99") && groups === "2", `a link pasted into the open page is applied (${command})`);
+    await drawn.page.close();
+    await copied.page.close();
+  }
+
+  // --- A few hundred sheets with lines of their own, made by the page's worker as its
+  // downloads are, byte for byte the native program's -----------------------------------------
+  {
+    const sheets = [];
+    for (let seed = 1; seed <= 300; ++seed) {
+      for (const format of seed <= 100 ? ["html", "latex", "uebung"] : ["html"]) {
+        sheets.push(["--zufallsgeraden", "--anzahl=8", `--seed=${seed}`, `--format=${format}`]);
+      }
+    }
+    const digests = await page.evaluate(async (sheets) => {
+      const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+      const out = [];
+      for (const args of sheets) {
+        const blob = await window.aufgabenblattDatei(args, 0);
+        out.push(hex(await crypto.subtle.digest("SHA-256", await blob.arrayBuffer())));
+      }
+      return out;
+    }, sheets);
+    const differ = sheets.filter((args, i) =>
+      createHash("sha256").update(execFileSync(native, args, { maxBuffer: 1 << 28 })).digest("hex") !== digests[i]);
+    check(differ.length === 0, `${sheets.length} downloads of sheets with lines of their own are the ` +
+          `native bytes (${differ.slice(0, 5).map((a) => a.join(" ")).join("; ")})`);
+  }
+
+  // --- A phone's width: the practice fits, no step box is wider than its exercise -----------
+  {
+    const phone = await open("#ueben", { width: 390, height: 844 });
+    const f = await exerciseFrame(phone.page);
+    for (let i = 0; i < 12; ++i) await f.click("#weg-knopf-1").catch(() => {});
+    await pause(200);
+    const cut = await f.$$eval("#weg-1 li", (items) => items.filter((li) => {
+      const box = li.getBoundingClientRect(), outer = li.closest("section").getBoundingClientRect();
+      // A step whose formula is wider than the box scrolls it inside the box.
+      const math = li.querySelector("math");
+      const scrolls = math && ["auto", "scroll"].includes(getComputedStyle(math).overflowX) &&
+                      math.getBoundingClientRect().right <= outer.right + 0.5;
+      return box.right > outer.right + 0.5 || (li.scrollWidth > li.clientWidth + 1 && !scrolls);
+    }).length);
+    const wide = await phone.page.evaluate(() => document.documentElement.scrollWidth);
+    const frameWide = await f.evaluate(() => document.documentElement.scrollWidth - innerWidth);
+    const keys = await f.$$eval("form input", (inputs) => inputs.every((i) => i.inputMode === "text"));
+    check(cut === 0 && wide <= 390 && frameWide <= 0 && keys,
+          `a phone's width: no step box wider than its exercise, the page ${wide} px wide, ` +
+          `the answer fields with a minus key`);
+    if (screenshots) await phone.page.screenshot({ path: join(screenshots, "seite_telefon.png"), fullPage: true });
+    await phone.page.close();
+  }
+  // --- A portrait tablet: the preview beside the form while a field is edited ---------------
+  {
+    const tablet = await open("#--anzahl=4&--seed=2027", { width: 820, height: 1180 });
+    await tablet.page.focus(`#${id("--titel")}`);
+    const seen = await tablet.page.evaluate((field) => {
+      const input = document.getElementById(field).getBoundingClientRect();
+      const frame = document.getElementById("vorschau").getBoundingClientRect();
+      return frame.top < innerHeight && frame.bottom > 200 && frame.width > 300 &&
+             (frame.left >= input.right || frame.bottom <= input.top) && input.top < innerHeight;
+    }, id("--titel"));
+    check(seen, "a portrait tablet shows the preview beside the form while a field is edited");
+    if (screenshots) await tablet.page.screenshot({ path: join(screenshots, "seite_tablet.png") });
+    await tablet.page.close();
+  }
+
+  // --- axe-core: no violation on both parts, the preview and the practice page -----------------
+  {
+    const audit = async (target) => {
+      await target.evaluate(axeSource);
+      return target.evaluate(async () => {
+        const result = await window.axe.run(document, { iframes: false });
+        return result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`);
+      });
+    };
+    const a11y = await open("#--anzahl=3&--seed=5");
+    // The preview's frame runs no script: its sheet is audited on a page of its own.
+    const previewPage = await browser.newPage();
+    await previewPage.setContent(await a11y.page.$eval("#vorschau", (el) => el.srcdoc));
+    const found = { "Blatt erstellen": await audit(a11y.page), "die Vorschau": await audit(previewPage) };
+    await previewPage.close();
+    await a11y.page.click("#tab-ueben");
+    const practiceFrame = await exerciseFrame(a11y.page);
+    await pause(200);
+    found["Üben"] = await audit(a11y.page);
+    found["die Übungsseite"] = await audit(practiceFrame);
+    for (const [where, violations] of Object.entries(found)) {
+      check(violations.length === 0, `axe-core finds no violation on ${where} (${violations.join("; ")})`);
+    }
+    await a11y.page.close();
+  }
 
   check(outside.length === 0, `no request leaves the page (${outside.join(" ")})`);
   check(errors.length === 0, `no script error (${errors.join(" | ")})`);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser page with the web preset and drives it through Chromium (page_test.mjs),
-# against the native AUFGABENBLATT. Skipped (exit 77) where Emscripten, Node.js, Chromium or
-# puppeteer-core (npm ci in sheet/browser_test) are missing, unless AUFGABEN_REQUIRE_CONSUMERS is
-# set, as in CI.
+# against the native AUFGABENBLATT. Skipped (exit 77) where Emscripten, Node.js, Chromium,
+# puppeteer-core or axe-core (npm ci in sheet/browser_test) are missing, unless
+# AUFGABEN_REQUIRE_CONSUMERS is set, as in CI.
 # Usage: page_test.sh AUFGABENBLATT [SCREENSHOT_DIRECTORY]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,8 +11,10 @@ missing=""
 command -v emcc > /dev/null || missing="emscripten"
 command -v node > /dev/null || missing="$missing node"
 command -v "${CHROMIUM:-chromium}" > /dev/null || missing="$missing chromium"
-[ -d "$root/sheet/browser_test/node_modules/puppeteer-core" ] ||
-  missing="$missing puppeteer-core (npm ci in $root/sheet/browser_test)"
+for package in puppeteer-core axe-core; do
+  [ -d "$root/sheet/browser_test/node_modules/$package" ] ||
+    missing="$missing $package (npm ci in $root/sheet/browser_test)"
+done
 if [ -n "$missing" ]; then
   if [ -n "${AUFGABEN_REQUIRE_CONSUMERS:-}" ]; then
     echo "FAIL: missing $missing"

@@ -37,7 +37,7 @@ constexpr OptionRow kOptions[] = {
     {.name = "--ebene",
      .grammar = OptionGrammar::kFourWholes,
      .value = "N1,N2,N3,C",
-     .help = "die Ebene E: N1·x1 + N2·x2 + N3·x3 = C, mit n = (N1, N2, N3) nicht 0\n"
+     .help = "die Ebene E: N1 x1 + N2 x2 + N3 x3 = C, n = (N1, N2, N3) nicht 0\n"
              "(Vorgabe 2,1,2,9)",
      .least = kMin64,
      .most = kMax64,
@@ -61,8 +61,8 @@ constexpr OptionRow kOptions[] = {
      .grammar = OptionGrammar::kChoices,
      .value = "LAGEN",
      .help = "nur Geraden dieser Lagen zu E, eine oder mehrere durch Kommas getrennt:\n"
-             "%s (Vorgabe alle drei); jede Aufgabe nimmt eine\n"
-             "von ihnen, jede Lage mit Aufgaben gleich wahrscheinlich",
+             "%s (Vorgabe alle drei); jede Aufgabe\n"
+             "nimmt eine von ihnen, jede Lage mit Aufgaben gleich wahrscheinlich",
      .names = kCaseNames,
      .label = "Lagen von g und E",
      .unknown = "%o: unbekannte Lage: '%v' (%s)"},
@@ -695,7 +695,7 @@ class LineFamily final : public ExerciseFamily {
   }
   std::span<const OptionRow> options() const override { return kOptions; }
   std::string_view usage() const override {
-    return "Die Gerade g: X = A + t · w und die Ebene E: n · x = C: schneidet g die Ebene E,\n"
+    return "Die Gerade g: X = A + t · w und die Ebene E: n · X = C: schneidet g die Ebene E,\n"
            "ist g parallel zu E, oder liegt g in E? Wo sie sich schneiden, ist auch der\n"
            "Schnittpunkt S gesucht, mit t ganzzahlig und nicht 0 und S im Bereich. A liegt im\n"
            "Bereich, w ist ganzzahlig und teilerfremd, seine erste Komponente, die nicht 0\n"

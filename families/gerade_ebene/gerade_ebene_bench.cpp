@@ -1,17 +1,22 @@
 // Sheets of gerade-ebene drawn from ranges of every width, for each case: the pool set up,
 // trials until 10 distinct exercises are drawn, and each worked out; beside it the 4096 trials
-// a sheet makes for the estimate of its pool. The time must not grow with the range.
+// a sheet makes for the estimate of its pool. And whole sheets of 10 as the tool makes them
+// (run_worksheet in process, text with its solutions): each case alone, all three mixed, and
+// planes of their own. The time must not grow with the range.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "families/gerade_ebene/pool.h"
 #include "families/gerade_ebene/setting.h"
 #include "families/gerade_ebene/solution.h"
+#include "sheet/worksheet.h"
 
 namespace aufgaben::gerade_ebene {
 namespace {
@@ -65,7 +70,42 @@ void estimate_trials(benchmark::State& state, Setting s, Case lage) {
       static_cast<double>(hits) / (4096.0 * static_cast<double>(state.iterations()));
 }
 
+// A whole sheet of 10 in text, drawn with a new seed each time.
+void whole_sheet(benchmark::State& state, std::vector<std::string> arguments) {
+  std::uint64_t seed = 1;
+  WorksheetEnvironment environment;
+  for (auto _ : state) {
+    std::vector<std::string_view> with(arguments.begin(), arguments.end());
+    const std::string drawn = "--seed=" + std::to_string(seed++);
+    with.push_back(drawn);
+    std::ostringstream out, err;
+    if (run_worksheet(with, out, err, environment) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+
 void register_all() {
+  const char* ranges[][2] = {{"+-10", "--grenzen=-10,10"},
+                             {"+-1000", "--grenzen=-1000,1000"},
+                             {"+-10^6", "--grenzen=-1000000,1000000"},
+                             {"int32", "--grenzen=-2147483648,2147483647"}};
+  const char* kinds[][2] = {{"schneidend", "--lage=schneidend"},
+                            {"parallel", "--lage=parallel"},
+                            {"enthalten", "--lage=enthalten"},
+                            {"mixed", "--lage=schneidend,parallel,enthalten"},
+                            {"own_planes", "--zufallsebenen"}};
+  for (const auto& [kind, option] : kinds) {
+    for (const auto& [range, bounds] : ranges) {
+      benchmark::RegisterBenchmark(
+          ("whole_sheet_of_10/" + std::string(kind) + "/" + range).c_str(), whole_sheet,
+          std::vector<std::string>{"--aufgabe=gerade-ebene", option, bounds, "--anzahl=10"})
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+
   struct Plane {
     const char* name;
     Point32 n;

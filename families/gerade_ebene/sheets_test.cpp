@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "families/gerade_ebene/family.h"
 #include "families/gerade_ebene/sheet_testing.h"
 #include "family/formula.h"
 #include "sheet/formats/formula.h"
@@ -420,6 +421,11 @@ TEST(SheetRefusals, StatusAndMessages) {
        3,
        "(keine Gerade im Bereich, die E schneidet (Schnittpunkte mit |t| ≥ 21))\n",
        ""},
+      {{"--zufallsebenen", "--lage=schneidend,parallel", "--grenzen=0,0", "--anzahl=3"},
+       3,
+       "aufgabenblatt: keine der zufällig gezogenen Ebenen hat eine Aufgabe im Bereich 0 bis 0 "
+       "(der Bereich ist zu schmal für einen Schritt |t| ≥ 1 und für eine Gerade neben E)\n",
+       ""},
       {{"--ebene=0,0,0,1"}, 2, "--ebene: n = (0, 0, 0) ist kein Normalenvektor", ""},
       {{"--ebene=3000000000,1,1,1"},
        2,
@@ -522,6 +528,27 @@ TEST(SheetDraws, CasesEquallyLikelyAndEachExerciseUniform) {
         chi_square({each["schneidend"], each["parallel"], each["enthalten"]}, {1000, 1000, 1000}),
         13.8)
         << (own ? "own planes" : "the sheet's plane");
+  }
+}
+
+// The levels of practice make a sheet of one exercise each, as the browser page asks for them,
+// with the fields of their case; and the help names the family with its options.
+TEST(SheetPractice, LevelsAndHelp) {
+  for (const PracticeLevel& level : family().practice_levels()) {
+    for (int seed = 1; seed <= 20; ++seed) {
+      std::vector<std::string_view> arguments(level.arguments.begin(), level.arguments.end());
+      const std::string with = "--seed=" + std::to_string(seed);
+      arguments.insert(arguments.end(), {"--anzahl=1", with, "--titel=Üben", "--format=uebung"});
+      const ToolRun r = run(arguments);
+      EXPECT_EQ(r.status, 0) << level.name << " " << seed << ": " << r.err;
+      EXPECT_NE(r.out.find("<select id=\"l-1\""), std::string::npos) << level.name;
+    }
+  }
+  const ToolRun help = run({"--help"});
+  EXPECT_NE(help.out.find("--aufgabe gerade-ebene: Lage einer Geraden zu einer Ebene\n"),
+            std::string::npos);
+  for (const OptionRow& row : family().options()) {
+    EXPECT_NE(help.out.find("  " + std::string(row.name) + " "), std::string::npos) << row.name;
   }
 }
 

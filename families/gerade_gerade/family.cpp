@@ -312,12 +312,15 @@ class LinesSheet final : public FamilySheet {
   Phrase about(const SheetFacts& facts) const override {
     return gerade_gerade::about(kind_, facts);
   }
+  // "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10, v bis 7, schneidend und windschief, mit Abstand":
+  // the line, the range and every option that changes the sheet.
   std::string category_setting() const override {
     const Setting& s = sheet_.setting;
-    std::string text =
-        line_text() + " " + std::to_string(s.lower) + " bis " + std::to_string(s.upper);
-    if (sheet_.cases.size() < kCases.size()) text += " " + either_of(sheet_.cases, "und");
-    if (distance_) text += s.whole_distance ? " ganzer Abstand" : " Abstand";
+    std::string text = line_text() + " " + std::to_string(s.lower) + " bis " +
+                       std::to_string(s.upper) + (own_ ? ", v und w bis " : ", v bis ") +
+                       std::to_string(s.direction_bound);
+    if (sheet_.cases.size() < kCases.size()) text += ", " + either_of(sheet_.cases, "und");
+    if (distance_) text += s.whole_distance ? ", mit ganzzahligem Abstand" : ", mit Abstand";
     return text;
   }
   std::string_view question_name() const override { return "Lage zweier Geraden"; }

@@ -521,6 +521,22 @@ TEST(LinesForms, RulesAmongTheOptionsNameTheirOption) {
   EXPECT_NE(help.find("  --lage LAGEN"), std::string::npos);
 }
 
+// Each level of practice makes its sheet of one, with a seed of its own each time, as the
+// browser page's practice asks it.
+TEST(LinesForms, EachLevelOfPracticeMakesItsExercises) {
+  ASSERT_EQ(family().practice_levels().size(), 3u);
+  for (const PracticeLevel& level : family().practice_levels()) {
+    for (int seed = 1; seed <= 20; ++seed) {
+      std::vector<std::string_view> arguments = level.arguments;
+      const std::string seed_option = "--seed=" + std::to_string(seed);
+      arguments.insert(arguments.end(), {"--anzahl=1", seed_option, "--format=uebung"});
+      const Result r = run(arguments);
+      ASSERT_EQ(r.status, 0) << level.name << " " << seed << ": " << r.err;
+      EXPECT_NE(r.out.find("Aufgabe 1"), std::string::npos) << level.name;
+    }
+  }
+}
+
 // --- Templates.
 
 std::unique_ptr<FamilySheet> sheet_of(const std::vector<std::string_view>& flags,

@@ -28,8 +28,8 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
 
 // Components of n for --zufallsebenen lie in -5..5 unless --richtungsgrenze says otherwise: n . n
-// stays at most 75, and among the 665 primitive normals (with their first component that is not
-// 0 positive) there are 19 of whole length for --ganzer-abstand.
+// stays at most 75, and among the 577 primitive normals (with their first component that is not
+// 0 positive) there are 27 of whole length for --ganzer-abstand.
 constexpr std::int32_t kDefaultDirectionBound = 5;
 
 constexpr OptionRow kOptions[] = {
@@ -46,8 +46,8 @@ constexpr OptionRow kOptions[] = {
     {.name = "--ebenenform",
      .grammar = OptionGrammar::kChoice,
      .value = "FORM",
-     .help = "wie E auf dem Blatt steht: %s (Vorgabe koordinaten);\n"
-             "die Lösung rechnet von dieser Form aus",
+     .help = "wie E auf dem Blatt steht und von welcher Form die Lösung ausgeht:\n"
+             "%s (Vorgabe koordinaten)",
      .names = kPlaneFormNames,
      .label = "Form der Ebene auf dem Blatt",
      .sheet_only = true,
@@ -61,12 +61,13 @@ constexpr OptionRow kOptions[] = {
     {.name = "--ganzer-abstand",
      .grammar = OptionGrammar::kFlag,
      .help = "nur Aufgaben, deren Abstand d(R, E) eine ganze Zahl ist, für das Rechnen\n"
-             "ohne Taschenrechner (nur bei Ebenen, deren n0 · n0 eine Quadratzahl ist, "
-             "n0 = n / ggT(n))",
+             "ohne Taschenrechner (nur bei Ebenen, deren n0 · n0 eine Quadratzahl ist,\n"
+             "mit n0 = n / ggT(n))",
      .label = "Nur Aufgaben mit ganzzahligem Abstand d(R, E)"},
     {.name = "--spiegelpunkt",
      .grammar = OptionGrammar::kFlag,
-     .help = "auch den Spiegelpunkt R' von R an E fragen; nur Aufgaben, deren R' im Bereich liegt",
+     .help = "auch den Spiegelpunkt R' von R an E fragen; nur Aufgaben, deren R' im\n"
+             "Bereich liegt",
      .label = "Auch den Spiegelpunkt R\u2032 von R an E fragen"},
     {.name = "--richtungsgrenze",
      .grammar = OptionGrammar::kWhole,

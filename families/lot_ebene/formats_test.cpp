@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "families/family_table.h"
 #include "search/whole_distance.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
@@ -574,6 +575,18 @@ TEST(LotEbeneFormats, TheOptionsErrors) {
        {"--aufgabe lot-ebene: Lot von einem Punkt auf eine Ebene", "  --ebene N1,N2,N3,C ",
         "  --ebenenform FORM ", "  --zufallsebenen ", "koordinaten, normalen oder parameter"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+// Each level of practice that the browser page offers makes a practice page of one exercise.
+TEST(LotEbeneFormats, EachLevelOfPracticeMakesAPage) {
+  const ExerciseFamily& family = *find_family("lot-ebene");
+  for (const PracticeLevel& level : family.practice_levels()) {
+    std::vector<std::string_view> arguments = level.arguments;
+    arguments.insert(arguments.end(), {"--anzahl=1", "--seed=3", "--format=uebung"});
+    const Result r = run(arguments);
+    EXPECT_EQ(r.status, 0) << level.name << ": " << r.err;
+    EXPECT_NE(r.out.find("Aufgabe 1"), std::string::npos) << level.name;
   }
 }
 

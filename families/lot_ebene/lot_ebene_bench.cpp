@@ -1,7 +1,8 @@
-// Sheets of lot-ebene drawn from ranges of every width: the pool set up, trials until 10
-// distinct exercises are drawn (with the 4096 trials a sheet makes for the estimate of its
-// pool, and without), and each worked out; and planes of their own. The time must not grow with
-// the range.
+// Sheets of lot-ebene drawn from ranges of every width: whole sheets of 10 through the tool, from
+// the options to the last byte of the text and of the HTML form (with its sketches); the pool
+// set up, trials until 10 distinct exercises are drawn (with the 4096 trials a sheet makes for
+// the estimate of its pool, and without), and each worked out; and planes of their own. The time
+// must not grow with the range.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,10 +10,12 @@
 #include <random>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "families/lot_ebene/pool.h"
 #include "families/lot_ebene/setting.h"
 #include "families/lot_ebene/solution.h"
+#include "sheet/worksheet.h"
 
 namespace aufgaben::lot_ebene {
 namespace {
@@ -61,6 +64,35 @@ void sheet_of_10(benchmark::State& state, Setting s, std::uint64_t least_trials)
   state.counters["trials"] = static_cast<double>(trials) / static_cast<double>(state.iterations());
 }
 
+// Counts what it discards.
+class Discard : public std::streambuf {
+ public:
+  std::int64_t bytes = 0;
+
+ protected:
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += n;
+    return n;
+  }
+};
+
+// A whole sheet through the tool, written to a stream that discards it.
+void whole_sheet(benchmark::State& state, std::vector<std::string> arguments) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  Discard discard, discard_err;
+  std::ostream out(&discard), err(&discard_err);
+  WorksheetEnvironment environment;
+  environment.random_seed = [] { return std::uint64_t{2027}; };
+  int status = 0;
+  for (auto _ : state) status = run_worksheet(views, out, err, environment);
+  if (status != 0) state.SkipWithError("the sheet failed");
+  state.SetBytesProcessed(discard.bytes);
+}
+
 void random_planes(benchmark::State& state, std::int32_t M, bool whole_length) {
   std::mt19937_64 engine(3);
   for (auto _ : state) {
@@ -92,6 +124,35 @@ void register_all() {
           (std::string("lot_ebene/ten_distinct/") + p.name + "/" + range).c_str(),
           [s](benchmark::State& state) { sheet_of_10(state, s, 0); })
           ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  const std::pair<const char*, std::vector<std::string>> sheets[] = {
+      {"built_in", {}},
+      {"built_in/spiegelpunkt", {"--spiegelpunkt"}},
+      {"n_1_-2_3", {"--ebene=1,-2,3,4"}},
+      {"n_2_3_6/spiegelpunkt/normalen",
+       {"--ebene=2,3,6,0", "--spiegelpunkt", "--ebenenform=normalen"}},
+      {"n_2_4_4/parameter", {"--ebene=2,4,4,6", "--ebenenform=parameter"}},
+      {"zufallsebenen", {"--zufallsebenen"}},
+      {"zufallsebenen/ganzer_abstand/spiegelpunkt",
+       {"--zufallsebenen", "--ganzer-abstand", "--spiegelpunkt"}},
+  };
+  const std::pair<const char*, const char*> limits[] = {
+      {"range_10", "--grenzen=-10,10"},
+      {"range_1000", "--grenzen=-1000,1000"},
+      {"range_1e6", "--grenzen=-1000000,1000000"},
+      {"range_32_bit", "--grenzen=-2147483648,2147483647"}};
+  for (const auto& [name, options] : sheets) {
+    for (const auto& [range, bounds] : limits) {
+      for (const char* form : {"text", "html"}) {
+        std::vector<std::string> arguments = {"--aufgabe=lot-ebene", "--anzahl=10", bounds,
+                                              std::string("--format=") + form};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        benchmark::RegisterBenchmark(
+            (std::string("lot_ebene/blatt_10/") + form + "/" + name + "/" + range).c_str(),
+            [arguments](benchmark::State& state) { whole_sheet(state, arguments); })
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   for (const std::int32_t M : {10, 1000000}) {

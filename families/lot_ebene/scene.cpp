@@ -1,5 +1,6 @@
 #include "families/lot_ebene/scene.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace aufgaben::lot_ebene {
@@ -46,26 +47,23 @@ void perpendicular_scene(const Whole3& n_whole, const Whole3& R, const Whole3& F
   }
   scene.segments.clear();
 
-  // The two axes along which n is smallest, the one with the smaller component first (the
-  // earlier on a tie), their shadows in E.
-  int drop = 1;
+  // The axis along which n is smallest (the first on a tie), its shadow in E.
+  int axis = 1;
   for (int i = 2; i <= 3; ++i) {
-    if (magnitude(n[i]) > magnitude(n[drop])) drop = i;
+    if (magnitude(n[i]) < magnitude(n[axis])) axis = i;
   }
-  int first = drop == 1 ? 2 : 1, second = drop == 3 ? 2 : 3;
-  if (magnitude(n[second]) < magnitude(n[first])) std::swap(first, second);
-  const double nn = dot(n, n);
-  const auto shadow = [&](int axis) {
-    Vector3 e{0, 0, 0};
-    e[axis] = 1;
-    return e - (n[axis] / nn) * n;
-  };
+  Vector3 u{0, 0, 0};
+  u[axis] = 1;
+  u = u - (n[axis] / dot(n, n)) * n;
+  // n x u, as long as u: the patch is a square of E.
+  Vector3 v{n[2] * u[3] - n[3] * u[2], n[3] * u[1] - n[1] * u[3], n[1] * u[2] - n[2] * u[1]};
+  v = std::sqrt(dot(u, u) / dot(v, v)) * v;
   scene.planes.resize(1);
   ScenePlane& plane = scene.planes.front();
   plane.label = "E";
   plane.around = kF;
-  plane.u = shadow(first);
-  plane.v = shadow(second);
+  plane.u = u;
+  plane.v = v;
 
   scene.right_angles.assign({{.corner = kF, .line = -1, .plane = kE, .towards = kR}});
   scene.label_order.assign({{Label::kPoint, kF}, {Label::kPoint, kR}});
@@ -74,7 +72,7 @@ void perpendicular_scene(const Whole3& n_whole, const Whole3& R, const Whole3& F
   scene.label_order.push_back({Label::kPlane, kE});
   scene.origin = kF;
   scene.sliding = -1;
-  scene.right_angle_plane = kRightAnglePlanes[first];
+  scene.right_angle_plane = kRightAnglePlanes[axis];
 }
 
 }  // namespace aufgaben::lot_ebene

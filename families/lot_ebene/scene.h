@@ -2,12 +2,13 @@
 // (family/scene.h): a patch of the plane E around the foot point F, the perpendicular l through
 // R and F with its right-angle mark at F, and the mirror point R' of R at E beyond F.
 //
-// The patch's sides lie along the shadows in E of the two axes along which n is smallest:
-// u = e_i - (n_i / (n . n)) * n, and v the same for e_j. They are never parallel (n would lie in
-// the plane of e_i and e_j, so its third component, the largest, would be 0), and they look as
-// the axes do in the school's oblique view where E lies nearly along them. The right angle's
-// first leg runs along u, so that the plane of the mark, spanned by n and u, is the plane
-// through l parallel to the axis e_i, which the caption of another view names.
+// The patch is a square of E: one side along the shadow in E of the axis along which n is
+// smallest, u = e_i - (n_i / (n . n)) * n (not 0, for n has a larger component elsewhere), the
+// other along n x u, as long. Sides perpendicular in space make the least skewed parallelogram
+// in any view, and where E lies nearly along the axes the square looks as they do in the school's
+// view. The right angle's first leg runs along u, so that the plane of the mark, spanned by n and
+// u, is the plane through l parallel to the axis e_i, which the caption of the view onto it
+// names.
 #pragma once
 
 #include "family/scene.h"

@@ -181,6 +181,15 @@ TEST(LotEbeneWords, TheSentenceAboutASheet) {
             "eigenen Ebene E, ausgewählt mit Seed 9.");
 }
 
+// The hints stand in Moodle's cloze fields, whose syntax reserves } # ~ / " and the backslash.
+TEST(LotEbeneWords, HintsAvoidTheCharactersOfTheClozeSyntax) {
+  for (const std::string_view hint :
+       {kHintWrongSign, kHintNotDivided, kHintWrongSide, kHintHesseNotDivided, kHintSquare,
+        kHintMirrorSum, kHintMirrorTwice}) {
+    EXPECT_EQ(hint.find_first_of("}#~/\"\\"), std::string_view::npos) << hint;
+  }
+}
+
 // What a sheet hands to the templates reads back as it was, for every form and shape, within
 // the numbers a task and a solution may have; the sheet's own plane is not among them.
 TEST(LotEbeneWords, NumbersReadBackAsTheyWereHanded) {

@@ -180,7 +180,10 @@ try {
   check(width <= 360, `the page fits a phone's width (${width} px)`);
   const cut = await page.$$eval("#weg-1 li", (items) => items.filter((li) => {
     const box = li.getBoundingClientRect(), outer = li.closest("section").getBoundingClientRect();
-    const scrolls = ["auto", "scroll"].includes(getComputedStyle(li).overflowX);
+    // A step whose formula is wider than the box scrolls it inside the box.
+    const math = li.querySelector("math");
+    const scrolls = math && ["auto", "scroll"].includes(getComputedStyle(math).overflowX) &&
+                    math.getBoundingClientRect().right <= outer.right + 0.5;
     return box.right > outer.right + 0.5 || box.width < 1 ||
            (li.scrollWidth > li.clientWidth + 1 && !scrolls);
   }).length);

@@ -56,7 +56,8 @@ button:focus-visible, input:focus-visible { outline: 3px solid #1f4fa0; outline-
                  border-left: 4px solid #c77700; background: #fff6e5; }
 .verdict .solved { font-weight: bold; color: #1b7a2b; }
 .way ol { padding-left: 1.4rem; }
-.way li { margin: 0.3rem 0; max-width: 100%; overflow-x: auto; overflow-y: hidden; }
+.way li { margin: 0.3rem 0; }
+.way li > math { display: block; max-width: 100%; overflow-x: auto; overflow-y: hidden; }
 .way figure { margin: 0.5rem 0; }
 svg { width: 100%; max-width: 24rem; height: auto; }
 figure.turnable { cursor: grab; touch-action: none; }
@@ -212,7 +213,7 @@ class PracticeWriter final : public SheetWriter {
       }
       // A root is right as a decimal to one or two places, or exactly (practice_page.js).
       const std::string placeholder = form.kind == AnswerKind::kRoot
-                                          ? "auf 1 oder 2 Stellen, z. B. 8,6, oder \u221a74"
+                                          ? "gerundet, z. B. 8,6, oder \u221a74"
                                           : std::string(form.placeholder);
       text += "<div class=\"field\"><label for=\"" + id + "\">" + std::string(form.page_label) +
               "</label><input class=\"distance\" id=\"" + id + "\" type=\"text\"" + kAnswerInput +
