@@ -15,7 +15,9 @@
 #include "families/gerade_ebene/solution.h"
 #include "families/gerade_ebene/words.h"
 #include "families/lot_ebene/setting.h"
+#include "family/own_givens_rules.h"
 #include "search/random_numbers.h"
+#include "sheet/formats/json_keys.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
 
@@ -408,22 +410,9 @@ const AnswerForm kForms[] = {
 };
 
 // JSON.
-char* put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-char* put_number(char* at, Int128 value) {
-  if (value < 0) *at++ = '-';
-  return write_magnitude(at, value < 0 ? -value : value);
-}
-char* put_array(char* at, const Whole3& v) {
-  *at++ = '[';
-  for (int i = 1; i <= 3; ++i) {
-    at = put_number(at, v[i]);
-    *at++ = i < 3 ? ',' : ']';
-  }
-  return at;
-}
+using json::put;
+using json::put_array;
+using json::put_whole;
 
 std::string joined_names(const std::vector<Case>& cases) {
   std::string text;
@@ -640,7 +629,7 @@ class LineSheet final : public FamilySheet {
     const Item& item = room.as<Item>();
     at = put(at, ",\"aufgabe\":\"gerade-ebene\",\"n\":");
     at = put_array(at, convert<Int128>(item.n));
-    at = put_number(put(at, ",\"c\":"), item.C);
+    at = put_whole(put(at, ",\"c\":"), item.C);
     at = put_array(put(at, ",\"A\":"), convert<Int128>(item.key.A));
     at = put_array(put(at, ",\"w\":"), convert<Int128>(item.key.w));
     at = put(put(put(at, ",\"lage\":\""), case_name(item.lage)), "\"");
@@ -649,7 +638,7 @@ class LineSheet final : public FamilySheet {
       s.n = item.n;
       s.C = item.C;
       const Exercise e = exercise_of(s, item.key);
-      at = put_number(put(at, ",\"t\":"), e.t);
+      at = put_whole(put(at, ",\"t\":"), e.t);
       at = put_array(put(at, ",\"S\":"), e.S);
     }
     return at;
@@ -725,23 +714,9 @@ class LineFamily final : public ExerciseFamily {
       return OptionError{"--zufallsebenen zieht E selbst: --ebene passt nicht dazu",
                          "--zufallsebenen"};
     }
-    if (r.count_only && own) {
-      return OptionError{
-          "--zaehlen zählt die Aufgaben einer Ebene; mit --zufallsebenen hat jede Aufgabe ihre "
-          "eigene, da gibt es nichts zu zählen",
-          "--zufallsebenen"};
-    }
-    if (own && !r.count && !r.count_only) {
-      return OptionError{"--zufallsebenen braucht --anzahl", "--anzahl"};
-    }
-    if (own && r.count &&
-        static_cast<std::uint64_t>(*r.count) >
-            kMostOwnGivens / static_cast<std::uint64_t>(r.groups)) {
-      return OptionError{
-          "--zufallsebenen: höchstens " + std::to_string(kMostOwnGivens) +
-              " Aufgaben mit eigenen Ebenen auf einem Blatt (--anzahl mal --gruppen), nicht " +
-              std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : ""),
-          "--anzahl"};
+    if (own) {
+      if (auto error = own_givens_rules(r, {"--zufallsebenen", "einer Ebene", "Ebenen"}))
+        return error;
     }
     return std::nullopt;
   }

@@ -9,7 +9,9 @@
 #include "families/gerade_gerade/selection.h"
 #include "families/gerade_gerade/words.h"
 #include "family/limits.h"
+#include "family/own_givens_rules.h"
 #include "search/whole_distance.h"
+#include "sheet/formats/json_keys.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
 
@@ -186,22 +188,9 @@ const AnswerForm kCaseAndMeeting[] = {kCase, kMeeting};
 const AnswerForm kCaseAndPerpendicular[] = {kCase, kFootOnG, kFootOnH, kDistance};
 
 // JSON.
-char* put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-char* put_whole(char* at, Int128 value) {
-  if (value < 0) *at++ = '-';
-  return write_magnitude(at, value < 0 ? -value : value);
-}
-char* put_array(char* at, const Whole3& p) {
-  *at++ = '[';
-  for (int i = 1; i <= 3; ++i) {
-    at = put_whole(at, p[i]);
-    *at++ = i < 3 ? ',' : ']';
-  }
-  return at;
-}
+using json::put;
+using json::put_array;
+using json::put_whole;
 char* put_array(char* at, const Point32& p) { return put_array(at, convert<Int128>(p)); }
 // A whole number as a number, a fraction as a string "p/q".
 char* put_fraction(char* at, const Fraction& f) {
@@ -528,23 +517,9 @@ class LinesFamily final : public ExerciseFamily {
           "windschief passt nicht dazu",
           "--abstand"};
     }
-    if (r.count_only && own) {
-      return OptionError{
-          "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat "
-          "jede Aufgabe ihre eigene, da gibt es nichts zu zählen",
-          "--zufallsgeraden"};
-    }
-    if (own && !r.count && !r.count_only) {
-      return OptionError{"--zufallsgeraden braucht --anzahl", "--anzahl"};
-    }
-    if (own && r.count &&
-        static_cast<std::uint64_t>(*r.count) >
-            kMostOwnGivens / static_cast<std::uint64_t>(r.groups)) {
-      return OptionError{
-          "--zufallsgeraden: höchstens " + std::to_string(kMostOwnGivens) +
-              " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
-              std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : ""),
-          "--anzahl"};
+    if (own) {
+      if (auto error = own_givens_rules(r, {"--zufallsgeraden", "einer Geraden", "Geraden"}))
+        return error;
     }
     return std::nullopt;
   }

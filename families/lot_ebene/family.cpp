@@ -15,8 +15,10 @@
 #include "families/lot_ebene/solution.h"
 #include "families/lot_ebene/words.h"
 #include "family/limits.h"
+#include "family/own_givens_rules.h"
 #include "search/whole_distance.h"
 #include "sheet/formats/formula.h"
+#include "sheet/formats/json_keys.h"
 #include "sheet/formats/number_text.h"
 
 namespace aufgaben::lot_ebene {
@@ -293,22 +295,9 @@ AnswerMistake mistake_of(const RationalPoint& p, std::string_view hint) {
 }
 
 // JSON: whole numbers of up to 128 bits.
-char* put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-char* put_whole(char* at, Int128 value) {
-  if (value < 0) *at++ = '-';
-  return write_magnitude(at, value < 0 ? -value : value);
-}
-char* put_array(char* at, const Whole3& v) {
-  *at++ = '[';
-  for (int i = 1; i <= 3; ++i) {
-    at = put_whole(at, v[i]);
-    *at++ = i < 3 ? ',' : ']';
-  }
-  return at;
-}
+using json::put;
+using json::put_array;
+using json::put_whole;
 
 constexpr std::string_view kFormWords[] = {"Koordinatenform", "Normalenform", "Parameterform"};
 
@@ -592,23 +581,9 @@ class PlaneFamily final : public ExerciseFamily {
     if (!own && r.has("--richtungsgrenze")) {
       return OptionError{"--richtungsgrenze gilt nur mit --zufallsebenen", "--richtungsgrenze"};
     }
-    if (r.count_only && own) {
-      return OptionError{
-          "--zaehlen zählt die Aufgaben einer Ebene; mit --zufallsebenen hat jede Aufgabe "
-          "ihre eigene, da gibt es nichts zu zählen",
-          "--zufallsebenen"};
-    }
-    if (own && !r.count && !r.count_only) {
-      return OptionError{"--zufallsebenen braucht --anzahl", "--anzahl"};
-    }
-    if (own && r.count &&
-        static_cast<std::uint64_t>(*r.count) >
-            kMostOwnGivens / static_cast<std::uint64_t>(r.groups)) {
-      return OptionError{
-          "--zufallsebenen: höchstens " + std::to_string(kMostOwnGivens) +
-              " Aufgaben mit eigenen Ebenen auf einem Blatt (--anzahl mal --gruppen), nicht " +
-              std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : ""),
-          "--anzahl"};
+    if (own) {
+      if (auto error = own_givens_rules(r, {"--zufallsebenen", "einer Ebene", "Ebenen"}))
+        return error;
     }
     return std::nullopt;
   }

@@ -8,8 +8,10 @@
 #include "families/lot_gerade/scene.h"
 #include "families/lot_gerade/selection.h"
 #include "families/lot_gerade/words.h"
+#include "family/own_givens_rules.h"
 #include "search/whole_distance.h"
 #include "search/worked_solution.h"
+#include "sheet/formats/json_keys.h"
 #include "sheet/formats/markup.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
@@ -200,10 +202,7 @@ const AnswerForm kMirrorPoint{.kind = AnswerKind::kPoint,
 const AnswerForm kAnswers[] = {kFootPoint, kDistance, kMirrorPoint};
 
 // JSON: whole numbers held in doubles, below 2^53.
-char* put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
+using json::put;
 std::int64_t whole(double value) { return static_cast<std::int64_t>(value); }
 char* put_whole(char* at, std::int64_t value) {
   if (value < 0) *at++ = '-';
@@ -450,23 +449,9 @@ class LineFamily final : public ExerciseFamily {
     if (s.own_lines && s.all_candidates) {
       return OptionError{"--zufallsgeraden und --alle passen nicht zusammen", "--zufallsgeraden"};
     }
-    if (r.count_only && s.own_lines) {
-      return OptionError{
-          "--zaehlen zählt die Aufgaben einer Geraden; mit --zufallsgeraden hat "
-          "jede Aufgabe ihre eigene, da gibt es nichts zu zählen",
-          "--zufallsgeraden"};
-    }
-    if (s.own_lines && !r.count && !r.count_only) {
-      return OptionError{"--zufallsgeraden braucht --anzahl", "--anzahl"};
-    }
-    if (s.own_lines && r.count &&
-        static_cast<std::uint64_t>(*r.count) >
-            kMostOwnGivens / static_cast<std::uint64_t>(r.groups)) {
-      return OptionError{
-          "--zufallsgeraden: höchstens " + std::to_string(kMostOwnGivens) +
-              " Aufgaben mit eigenen Geraden auf einem Blatt (--anzahl mal --gruppen), nicht " +
-              std::to_string(*r.count) + (r.groups > 1 ? " mal " + std::to_string(r.groups) : ""),
-          "--anzahl"};
+    if (s.own_lines) {
+      if (auto error = own_givens_rules(r, {"--zufallsgeraden", "einer Geraden", "Geraden"}))
+        return error;
     }
     return std::nullopt;
   }
