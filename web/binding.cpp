@@ -57,12 +57,53 @@ val check(const val& arguments) {
   return result;
 }
 
+// The name of a grammar in the rows' JSON; the switch names every grammar, so that the compiler
+// says where one is added and not named here.
+std::string_view grammar_name(aufgaben::OptionGrammar grammar) {
+  using aufgaben::OptionGrammar;
+  switch (grammar) {
+    case OptionGrammar::kFlag:
+      return "flag";
+    case OptionGrammar::kWhole:
+      return "whole";
+    case OptionGrammar::kTwoWholes:
+      return "two_wholes";
+    case OptionGrammar::kThreeWholes:
+      return "three_wholes";
+    case OptionGrammar::kFourWholes:
+      return "four_wholes";
+    case OptionGrammar::kSeed:
+      return "seed";
+    case OptionGrammar::kChoice:
+      return "choice";
+    case OptionGrammar::kChoices:
+      return "choices";
+    case OptionGrammar::kTitle:
+      return "title";
+    case OptionGrammar::kFamilies:
+      return "families";
+    case OptionGrammar::kText:
+      return "text";
+    case OptionGrammar::kOptionalText:
+      return "optional_text";
+  }
+  return "text";
+}
+
+// A list of strings as a JSON array.
+template <typename Strings>
+std::string json_strings(const Strings& strings) {
+  std::string json = "[";
+  for (const std::string_view text : strings) {
+    if (json.size() > 1) json += ",";
+    json += aufgaben::json_string(text);
+  }
+  return json + "]";
+}
+
 // Rows of the option table as JSON: name, grammar, value, help, least, most, the names of a
 // choice, the form's label and the names of its numbers, and whether it belongs to a sheet.
 std::string rows_json(std::span<const aufgaben::OptionRow> rows) {
-  constexpr std::string_view kGrammars[] = {"flag",         "whole",       "two_wholes",
-                                            "three_wholes", "four_wholes", "seed",
-                                            "choice",       "choices",     "title"};
   std::string json = "[";
   for (const aufgaben::OptionRow& row : rows) {
     if (json.size() > 1) json += ",";
@@ -75,7 +116,7 @@ std::string rows_json(std::span<const aufgaben::OptionRow> rows) {
       parts += (parts.size() > 1 ? "," : "") + aufgaben::json_string(part);
     }
     json += "{\"name\":" + aufgaben::json_string(row.name) +
-            ",\"grammar\":" + aufgaben::json_string(kGrammars[static_cast<int>(row.grammar)]) +
+            ",\"grammar\":" + aufgaben::json_string(grammar_name(row.grammar)) +
             ",\"value\":" + aufgaben::json_string(row.value) +
             ",\"help\":" + aufgaben::json_string(row.help) +
             ",\"least\":" + std::to_string(row.least) + ",\"most\":" + std::to_string(row.most) +
@@ -90,7 +131,9 @@ std::string rows_json(std::span<const aufgaben::OptionRow> rows) {
 // The tool's options as JSON.
 std::string options() { return rows_json(aufgaben::tool_option_rows()); }
 
-// Every family as JSON: its name, its title, its options and its levels of practice.
+// Every family as JSON: its name, its title, its options, its levels of practice, and what a
+// class test needs: the option its cases set, the flag that gives each exercise givens of its
+// own and the options that fix them instead, and its points and --hilfsmittelfrei in a line.
 std::string families() {
   std::string json = "[";
   for (const aufgaben::ExerciseFamily* family : aufgaben::exercise_families()) {
@@ -106,7 +149,12 @@ std::string families() {
     }
     json += "{\"name\":" + aufgaben::json_string(family->name()) +
             ",\"title\":" + aufgaben::json_string(family->title()) +
-            ",\"options\":" + rows_json(family->options()) + ",\"levels\":" + levels + "]}";
+            ",\"options\":" + rows_json(family->options()) + ",\"levels\":" + levels + "]" +
+            ",\"cases\":" + aufgaben::json_string(family->cases_option()) +
+            ",\"own_givens\":" + aufgaben::json_string(family->own_givens_option()) +
+            ",\"fixed_givens\":" + json_strings(family->fixed_givens_options()) +
+            ",\"points\":" + aufgaben::json_string(family->points_help()) +
+            ",\"calculator_free\":" + aufgaben::json_string(family->calculator_free()) + "}";
   }
   return json + "]";
 }
