@@ -616,9 +616,12 @@
                           "Drucken und die Downloads enthalten alle."
                         : "";
       $("hinweis").textContent = [notes, shows].filter((t) => t).join("\n");
+      // The sheet to print is laid aside once the preview is on screen, or at the print.
+      pendingPrint = answer.total <= kKeptForPrint ? answer.ganz : answer.html;
       preview.onload = function () {
         measured.dargestelltMs = performance.now() - before;
         fitPreview();
+        setTimeout(fillPendingPrint, 0);
       };
       preview.srcdoc = answer.html;
       current = args;
@@ -627,7 +630,6 @@
       setOutputs(true);
       // The whole sheet to print where it is small; else "Drucken" makes it.
       printReady = answer.total <= kKeptForPrint;
-      fillPrint(printReady ? answer.ganz : answer.html);
       if (keepSettings) store(kStoredSettings, args);
       ready();
       if (shownPart === "blatt") history.replaceState(null, "", linkOf(args));
@@ -646,6 +648,14 @@
       doc.documentElement.style.zoom = String(Math.min(1, preview.clientWidth / paper));
     }
     if (typeof ResizeObserver === "function") new ResizeObserver(fitPreview).observe(preview);
+
+    let pendingPrint = null;
+    function fillPendingPrint() {
+      if (pendingPrint === null) return;
+      fillPrint(pendingPrint);
+      pendingPrint = null;
+    }
+    window.addEventListener("beforeprint", fillPendingPrint);
 
     // The sheet to print, in a part of the page of its own that only print shows, its style
     // kept to it in a shadow root; what the sheet holds is the tool's, and nothing of it runs.
@@ -679,6 +689,7 @@
       job({ args: [...current, "--format=html"], seed: currentSeed, vorschau: 1, ganz: Infinity })
           .then((answer) => {
             if (answer.status !== 0) return;
+            pendingPrint = null;
             fillPrint(answer.ganz);
             printReady = true;
             status("");
