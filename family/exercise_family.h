@@ -176,9 +176,12 @@ class FamilySheet {
   virtual std::optional<Givens> shared_givens() const = 0;
   // The range, which exercises and how they were chosen.
   virtual Phrase about(const SheetFacts& facts) const = 0;
-  // A quiz's category names the setting (Moodle: "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10") and
-  // each question begins with the family's short name ("Lot auf g"); a practice page keeps its
-  // progress under a key that names the setting.
+  // A quiz's category names the setting: the givens, the range and every other option of the
+  // family that changes the sheet, in brief words ("A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10,
+  // |t| ≥ 2, mit Spiegelpunkt"), so that two settings with different sheets never name the
+  // same; the Moodle writer adds the family's short name, which also begins each question
+  // ("Lot auf g"), and the tool's options. A practice page keeps its progress under a key that
+  // names the setting.
   virtual std::string category_setting() const = 0;
   virtual std::string_view question_name() const = 0;
   virtual std::string storage_setting() const = 0;
