@@ -127,48 +127,58 @@
 
   Aufgabenblatt().then(function (tool) {
     // Jobs for the worker, one at a time; where no worker can start, the page's own module
-    // does them (the page then waits for each).
+    // does them (the page then waits for each). The worker starts once the page is ready (its
+    // module compiles beside the page's, and on two cores the page comes first); jobs before
+    // then wait for it.
     let worker = null;
+    let workerStarted = false;
     const waiting = new Map();
     let nextJob = 1;
-    try {
-      const source = $("modul").textContent + "\n(" + workerMain.toString() + ")();\n";
-      worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
-      worker.onmessage = function (event) {
-        const answer = event.data;
-        if (answer.bereit) return;
-        const waited = waiting.get(answer.id);
-        waiting.delete(answer.id);
-        if (waited) waited.done(answer);
-      };
-      // A worker that fails hands its jobs to this thread.
-      worker.onerror = function () {
+    function startWorker() {
+      workerStarted = true;
+      try {
+        const source = $("modul").textContent + "\n(" + workerMain.toString() + ")();\n";
+        worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+        worker.onmessage = function (event) {
+          const answer = event.data;
+          if (answer.bereit) return;
+          const waited = waiting.get(answer.id);
+          waiting.delete(answer.id);
+          if (waited) waited.done(answer);
+        };
+        // A worker that fails hands its jobs to this thread.
+        worker.onerror = function () {
+          worker = null;
+          for (const [, waited] of waiting) job(waited.request).then(waited.done);
+          waiting.clear();
+        };
+      } catch (e) {
         worker = null;
-        for (const [, waited] of waiting) job(waited.request).then(waited.done);
-        waiting.clear();
-      };
-    } catch (e) {
-      worker = null;
+      }
+      // The jobs that waited: to the worker, or else to this thread.
+      for (const [, waited] of [...waiting]) {
+        if (worker) worker.postMessage(waited.request);
+        else job(waited.request).then(waited.done);
+      }
+      if (!worker) waiting.clear();
     }
     function job(request) {
-      request.id = nextJob++;
-      if (worker) {
+      if (!request.id) request.id = nextJob++;
+      if (worker || !workerStarted) {
         return new Promise((resolve) => {
           waiting.set(request.id, { request, done: resolve });
-          worker.postMessage(request);
+          if (worker) worker.postMessage(request);
         });
       }
-      // Without a worker: the same answers from this thread.
+      // Without a worker: the same answers from this thread, the preview the whole sheet.
       const result = tool.run(request.args, request.seed);
       const answer = { id: request.id, status: result.status, err: result.err };
       if (request.vorschau) {
         const doc = new DOMParser().parseFromString(result.out, "text/html");
-        const items = doc.querySelectorAll(".exercise, .solution");
         answer.total = Math.max(doc.querySelectorAll(".exercise").length,
                                 doc.querySelectorAll(".solution").length);
-        answer.shown = Math.min(answer.total, request.vorschau);
+        answer.shown = answer.total;
         answer.html = result.out;
-        if (items.length > 2 * request.vorschau) answer.shown = answer.total;
         if (answer.total <= request.ganz) answer.ganz = result.out;
       } else if (request.zaehlen) {
         answer.out = result.out;
@@ -1048,5 +1058,6 @@
     $("inhalt").hidden = false;
     measured.bereitMs = performance.now();  // since the page began to load
     document.body.dataset.bereit = "ja";
+    setTimeout(startWorker, 0);
   });
 })();
