@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace aufgaben {
@@ -39,14 +40,26 @@ inline Outcome wait_for(pid_t pid) {
   return outcome;
 }
 
-// Starts the program with `input_fd` and `output_fd` as its standard input and output, with
-// SIGPIPE at its default or ignored.
-inline pid_t start_program(int input_fd, int output_fd, bool ignore_sigpipe) {
+// Everything that can still be read from `fd`, until its writers have closed it.
+inline std::string read_all(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// Starts the program with `input_fd` and `output_fd` as its standard input and output, and
+// `error_fd` as its standard error where one is given (else the test's), with SIGPIPE at its
+// default or ignored.
+inline pid_t start_program(int input_fd, int output_fd, bool ignore_sigpipe, int error_fd = -1) {
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     dup2(input_fd, 0);
     dup2(output_fd, 1);
+    if (error_fd >= 0) dup2(error_fd, 2);
     execl(AUFGABENGENERATOR_PATH, "aufgabengenerator", static_cast<char*>(nullptr));
     _exit(127);
   }

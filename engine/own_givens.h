@@ -9,8 +9,9 @@
 // only where that is quick), the draw gives up: the sheet holds what was found, and says how
 // many givens in a row had none, and of those how many used up their trials (and may have
 // some). Where the family can draw no givens at all (the range is too narrow for any), it gives
-// up at once. Cost: a draw of one exercise for each givens tried; memory: the givens and keys of
-// the sheet.
+// up at once. Where the givens' draws make kRareTrials trials together before the sheet is
+// full, it holds what they found (kTooRare). Cost: a draw of one exercise for each givens tried,
+// at most kRareTrials trials in all; memory: the givens and keys of the sheet.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +56,13 @@ DrawnOwn<Givens, Key> draw_with_own_givens(
   std::mt19937_64 engine(seed);
   std::unordered_set<Entry, EntryHash> seen;
   int futile = 0, rare = 0;
-  std::uint64_t futile_trials = 0;
+  std::uint64_t futile_trials = 0, trials = 0;
   constexpr DrawLimits kOne{0, kGivenTrials, kListCost};
   while (drawn.exercises.size() < size) {
+    if (trials >= kRareTrials) {
+      outcome.kind = SelectionOutcome::Kind::kTooRare;
+      break;
+    }
     if (futile == kFutileGivens || futile_trials >= kFutileTrials) {
       outcome.kind = SelectionOutcome::Kind::kGaveUp;
       outcome.futile = futile;
@@ -76,6 +81,7 @@ DrawnOwn<Givens, Key> draw_with_own_givens(
     const std::uint64_t givens_seed = engine();
     const Pool pool = pool_of(*givens);
     const DrawnKeys<Key> one = draw_from_pool(pool, 1, givens_seed, 1, kOne);
+    trials += one.trials;
     if (one.keys.size() == 0) {
       ++futile;
       rare += one.outcome.kind == SelectionOutcome::Kind::kTooRare;

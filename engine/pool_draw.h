@@ -25,6 +25,8 @@
 //     so that the last few exercises need not be waited for; else the trials go on.
 // (4) A pool so thin that kRareTrials trials do not fill the sheet gives what they found, and
 //     says so (each of those uniform among the rest of the pool as in (2)).
+// Without a size the sheet is the whole pool, listed as it is written; a pool beyond
+// kMostExercises (by its count, or by its estimate) is refused as a sheet beyond it is.
 // Cost: O(size + kSheetTrials) trials where the pool is not thin, the listing where it is
 // listed; memory: the keys of the sheet (of the pool where it is listed), and a hash set of them
 // while drawing.
@@ -184,6 +186,11 @@ DrawnKeys<Key> draw_from_pool(const Pool& pool, std::optional<std::uint64_t> siz
     }
     if (!outcome.available.estimated && outcome.available.exact == 0) {
       outcome.kind = SelectionOutcome::Kind::kEmpty;
+    } else if (outcome.available.estimated
+                   ? outcome.available.estimate > static_cast<double>(kMostExercises)
+                   : outcome.available.exact > kMostExercises) {
+      // A sheet of every exercise holds no more than a drawn one: refused before its listing.
+      outcome.kind = SelectionOutcome::Kind::kTooLarge;
     }
     return drawn;
   }

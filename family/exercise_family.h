@@ -182,10 +182,17 @@ class SheetAbout {
   virtual std::optional<Givens> shared_givens() const = 0;
   // The range, which exercises and how they were chosen.
   virtual Phrase about(const SheetFacts& facts) const = 0;
-  // A quiz's category names the setting (Moodle: "A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10"); a
-  // practice page keeps its progress under a key that names the setting.
+  // A quiz's category names the setting: the givens, the range and every other option of the
+  // family that changes the sheet, in brief words ("A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10,
+  // |t| ≥ 2, mit Spiegelpunkt"), so that two settings with different sheets never name the
+  // same; the Moodle writer adds the family's short name, which also begins each question
+  // ("Lot auf g"), and the tool's options. A practice page keeps its progress under a key that
+  // names the setting.
   virtual std::string category_setting() const = 0;
   virtual std::string storage_setting() const = 0;
+  // The sheet's short name, with which its category and each question of a quiz begin
+  // ("Lot auf g").
+  virtual std::string_view question_name() const = 0;
 };
 
 class FamilySheet : public SheetAbout {
@@ -202,7 +209,6 @@ class FamilySheet : public SheetAbout {
 
   // --- The sheet's words: those of SheetAbout, and the family's short name, with which each
   // question of a quiz begins ("Lot auf g").
-  virtual std::string_view question_name() const = 0;
 
   // --- An exercise.
   // Its numbers for the task's template, at most 24, into `out`; how many; and the shape of its

@@ -35,14 +35,13 @@ Interval window(const WholeSetting& s, int i, Int128 t, Int128 k) {
   return {std::max(s.L, raw.lo), std::min(s.U, raw.hi)};
 }
 
-// (2) The blocks of t: each part of the t range gets its share of kTBlocks by its size, one
-// at least.
-std::vector<Interval> t_blocks(const Interval (&parts)[2], Int128 t_values) {
+// (2) The blocks of t: each part of the t range gets its share of `most` by its size, one at
+// least.
+std::vector<Interval> t_blocks(const Interval (&parts)[2], Int128 t_values, int most) {
   std::vector<Interval> blocks;
   for (const Interval& part : parts) {
     if (part.empty()) continue;
-    const Int128 count =
-        std::min(part.size(), std::max<Int128>(1, kTBlocks * part.size() / t_values));
+    const Int128 count = std::min(part.size(), std::max<Int128>(1, most * part.size() / t_values));
     for (Int128 b = 0; b < count; ++b) {
       blocks.push_back(
           {part.lo + part.size() * b / count, part.lo + part.size() * (b + 1) / count - 1});
@@ -54,9 +53,9 @@ std::vector<Interval> t_blocks(const Interval (&parts)[2], Int128 t_values) {
 }  // namespace
 
 ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t least_t,
-                                 Directions directions)
+                                 Directions directions, int t_block_count)
     : setting_(whole_setting(parameters)), directions_(directions) {
-  assert(least_t >= 1);
+  assert(least_t >= 1 && t_block_count >= 1 && t_block_count <= kTBlocks);
   // Empty when w1 = 0 or L > U, and then there is nothing to draw.
   const FootPointRange range = foot_point_t_range(parameters);
   const Interval ts{range.first, range.last};
@@ -77,7 +76,7 @@ ExerciseSampler::ExerciseSampler(const Parameters& parameters, std::int32_t leas
   };
   const KBlocks signs[] = {{1, std::max<Int128>(setting_.L, 1), setting_.U},
                            {-1, std::max<Int128>(-setting_.U, 1), -setting_.L}};
-  const std::vector<Interval> blocks = t_blocks(parts, t_values_);
+  const std::vector<Interval> blocks = t_blocks(parts, t_values_, t_block_count);
   // At most one pair per t block and k block: reserved, so that the table is never copied.
   std::size_t most_pairs = 0;
   for (const KBlocks& k : signs) {

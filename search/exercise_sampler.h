@@ -62,9 +62,14 @@ class ExerciseSampler {
   // more than the points, and on wide ones more than Z can count).
   enum class Directions { kEveryPoint, kWholeLengthsWhereFewer, kWholeLengthsOnly };
 
-  // The exercises of `parameters` with |t| >= least_t >= 1.
+  // The exercises of `parameters` with |t| >= least_t >= 1, with the t range in at most
+  // `t_block_count` blocks (1 to kTBlocks): fewer make the set-up cheaper, as it counts the
+  // points of each block pair's hull, and the trials' hits rarer, as a hull over a longer block
+  // holds more that D(t, k) leaves out; the draws are uniform for any number (2), (3). A draw of
+  // one exercise, as for a line of its own, wants few.
   explicit ExerciseSampler(const Parameters& parameters, std::int32_t least_t = 1,
-                           Directions directions = Directions::kEveryPoint);
+                           Directions directions = Directions::kEveryPoint,
+                           int t_block_count = kTBlocks);
 
   // Z of (3): 0 only when the setting has no exercise at all.
   Int128 proposal_size() const { return total_; }

@@ -17,14 +17,16 @@ namespace {
 using Point = Point64;
 
 // Every draw lies in the pool, every point of the pool is drawn, and equally often: a
-// chi-square test over the trials of many small settings.
+// chi-square test over the trials of many small settings, with the t range in kTBlocks blocks,
+// and in one or a few blocks every third setting (as for a line of its own).
 TEST(ExerciseSampler, DrawsThePoolUniformly) {
   std::mt19937_64 random(23);
   int settings = 0, empty = 0;
   for (int round = 0; round < 400 && settings < 60; ++round) {
     const Parameters p = random_narrow_setting(random);
     const std::map<Point, Exercise> pool = pool_of(p);
-    const ExerciseSampler sampler(p);
+    const int t_blocks = round % 3 == 0 ? 1 + round % 8 : kTBlocks;
+    const ExerciseSampler sampler(p, 1, ExerciseSampler::Directions::kEveryPoint, t_blocks);
     if (pool.empty()) {
       // An empty pool may still have a proposal (hulls are generous); it never yields.
       std::mt19937_64 engine(static_cast<std::uint64_t>(round));
@@ -57,7 +59,8 @@ TEST(ExerciseSampler, DrawsThePoolUniformly) {
     // Degrees of freedom f = |pool| - 1; f + 5*sqrt(2f) is exceeded by chance with a
     // probability far below 0.001.
     const double f = static_cast<double>(pool.size() - 1);
-    EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f)) << p << ": chi-square " << chi_square;
+    EXPECT_LT(chi_square, f + 5 * std::sqrt(2 * f))
+        << p << " in " << t_blocks << " blocks of t: chi-square " << chi_square;
   }
   EXPECT_GE(settings, 40);
   EXPECT_GE(empty, 5);  // the promise for empty pools was put to the test

@@ -31,9 +31,10 @@ Phrase ClassTestAbout::about(const SheetFacts& facts) const {
 }
 
 std::string ClassTestAbout::category_setting() const {
-  std::string setting = "Klassenarbeit ";
+  std::string setting;
   for (std::size_t p = 0; p < parts_.size(); ++p) {
-    setting += (p > 0 ? ", " : "") + parts_[p].name + ":" + std::to_string(parts_[p].exercises);
+    setting += (p > 0 ? ", " : "") + parts_[p].name + ":" + std::to_string(parts_[p].exercises) +
+               " (" + parts_[p].sheet->category_setting() + ")";
   }
   setting += ", " + std::to_string(lower_) + " bis " + std::to_string(upper_);
   if (calculator_free_) setting += ", hilfsmittelfrei";

@@ -28,10 +28,12 @@ class ClassTestAbout final : public SheetAbout {
   // Each exercise gives its own: those of different families never share their givens.
   std::optional<Givens> shared_givens() const override { return std::nullopt; }
   Phrase about(const SheetFacts& facts) const override;
-  // "Klassenarbeit lot-gerade:2, lot-ebene:1, -10 bis 10"; each part's setting beside it for
-  // the practice page's key.
+  // "lot-gerade:2 (A(1 | 2 | 3) w(−1 | 5 | 7) -10 bis 10), lot-ebene:1 (…), -10 bis 10": each
+  // part with its family's own setting, so that two class tests that differ in any option
+  // never share a quiz's category; and for the practice page's key.
   std::string category_setting() const override;
   std::string storage_setting() const override;
+  std::string_view question_name() const override { return "Klassenarbeit"; }
 
  private:
   std::vector<ClassTestPart> parts_;

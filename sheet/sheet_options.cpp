@@ -30,7 +30,9 @@ std::string shown(std::string_view text) {
   return result;
 }
 
-// Valid UTF-8 without control characters, at most 200 bytes: a title a sheet can print.
+// Valid UTF-8 without control characters and without Unicode's noncharacters (U+FDD0 to
+// U+FDEF and the last two of every plane, which XML does not allow or warns of), at most 200
+// bytes: a title every form can carry.
 bool printable_utf8(std::string_view text) {
   if (text.size() > 200) return false;
   for (std::size_t i = 0; i < text.size();) {
@@ -48,10 +50,11 @@ bool printable_utf8(std::string_view text) {
       if ((next & 0xC0) != 0x80) return false;
       code = (code << 6) | (next & 0x3F);
     }
-    // Overlong forms, surrogates, beyond Unicode, and the C1 controls.
+    // Overlong forms, surrogates, beyond Unicode, the C1 controls and the noncharacters.
     const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
-        (code >= 0x80 && code < 0xA0)) {
+        (code >= 0x80 && code < 0xA0) || (code >= 0xFDD0 && code <= 0xFDEF) ||
+        (code & 0xFFFE) == 0xFFFE) {
       return false;
     }
     i += static_cast<std::size_t>(length);
@@ -243,7 +246,8 @@ const std::vector<OptionRow>& tool_rows() {
        .grammar = OptionGrammar::kWhole,
        .value = "N",
        .help = "N Aufgaben zufällig auswählen, in zufälliger Reihenfolge (Vorgabe: alle);\n"
-               "ein Blatt hält höchstens 5000000, mehr als es gibt ergibt alle",
+               "ein Blatt hält höchstens 5000000, auch ohne --anzahl; mehr als es gibt\n"
+               "ergibt alle",
        .least = 1,
        .most = kMax64,
        .label = "Anzahl der Aufgaben (je Gruppe)",

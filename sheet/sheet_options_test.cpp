@@ -116,6 +116,16 @@ TEST(SheetOptions, Errors) {
       {{"--aufgabe=kreis"},
        "--aufgabe: unbekannte Aufgabe: 'kreis' (lot-gerade, lot-ebene, gerade-ebene oder "
        "gerade-gerade)"},
+      // Noncharacters, which make the quiz's XML not well-formed: U+FFFE, U+FFFF, U+FDD0, and
+      // U+10FFFF, the last of the last plane.
+      {{"--titel=a\xef\xbf\xbe"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht 'a\\xef\\xbf\\xbe'"},
+      {{"--titel=\xef\xbf\xbf"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xef\\xbf\\xbf'"},
+      {{"--titel=\xef\xb7\x90"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xef\\xb7\\x90'"},
+      {{"--titel=\xf4\x8f\xbf\xbf"},
+       "--titel: nur druckbare Zeichen in UTF-8, bis 200 Bytes, nicht '\\xf4\\x8f\\xbf\\xbf'"},
       {{"--anzahl=3", "--aufgabe"}, "--aufgabe braucht einen Wert"},
       {{"--zaehlen", "--anzahl=3"},
        "--zaehlen gibt nur die Anzahl aus: --anzahl gehört zu einem Blatt und passt nicht dazu"},

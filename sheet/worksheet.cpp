@@ -21,15 +21,39 @@ namespace aufgaben {
 namespace {
 
 constexpr std::string_view kVersion = "aufgabenblatt 1.0.0\n";
+constexpr int kLostOutput = 1;
 constexpr int kBadOptions = 2;
 constexpr int kNoExercise = 3;
-// --zaehlen estimates to 1 %, with at most this many draws (under half a second).
+// --zaehlen estimates to 1 %, with at most as many draws as a thin pool gets for a sheet (a few
+// seconds where each draw costs most, far less where the share of hits is not tiny).
 constexpr double kCountPrecision = 0.01;
-constexpr std::uint64_t kCountTrials = 1 << 23;
-// Beyond this many the tool says up front how long the listing is.
+constexpr std::uint64_t kCountTrials = kRareTrials;
+// Beyond this many the tool says how long the listing is.
 constexpr std::uint64_t kLongListing = 5000;
 
-int finish(std::ostream& out) { return out.flush() ? 0 : 1; }
+// Hands everything to the output. Where it could not be written, that is the one line on
+// `err` (the notes about the sheet would describe what nobody got); else the notes follow.
+int finish(std::ostream& out, std::ostream& err, std::string_view notes = {}) {
+  if (!out.flush()) {
+    err << "aufgabenblatt: die Ausgabe konnte nicht geschrieben werden\n";
+    return kLostOutput;
+  }
+  err << notes;
+  return 0;
+}
+
+// "1 Aufgabe", "57 Aufgaben": a count with the word that agrees with it.
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// Whether a sheet of every exercise of a pool of `available` would hold more than a sheet may:
+// by the count, or by the estimate (also where it only bounds the pool from above, so that the
+// search, which may take ages to list a thin pool, is never started on that bound).
+bool beyond_a_sheet(const PoolSize& available) {
+  return available.estimated ? available.estimate > static_cast<double>(kMostExercises)
+                             : available.exact > kMostExercises;
+}
 
 // Which exercise goes where. A drawn sheet draws every group's exercises at once, so that the
 // groups differ while the pool allows; each group takes its own share of them, and where they
@@ -64,21 +88,22 @@ SheetPlan plan_sheet(const SheetOptions& options, std::size_t p, std::uint64_t s
   return plan;
 }
 
-// Each group's share of what was drawn, and the notes on stderr where it is less than asked;
-// `whole_pool` says that what was drawn is all there is (not where the draw gave up early,
-// which says so itself).
-void share_out(SheetPlan& plan, std::uint64_t drawn, bool whole_pool, std::ostream& err) {
+// Each group's share of what was drawn, and the notes where it is less than asked, added to
+// `notes`; `whole_pool` says that what was drawn is all there is (not where the draw gave up
+// early, which says so itself).
+void share_out(SheetPlan& plan, std::uint64_t drawn, bool whole_pool, std::string& notes) {
   plan.drawn = drawn;
   if (!plan.seed) return;
   plan.per_group = std::min(plan.asked, drawn);
   if (drawn < plan.total && plan.groups > 1 && drawn > plan.per_group) {
-    err << "aufgabenblatt: " << drawn << " Aufgaben reichen nicht für " << plan.groups
-        << " Gruppen zu je " << plan.asked
-        << " verschiedenen; manche Aufgaben kommen in mehreren Gruppen vor.\n";
+    notes += "aufgabenblatt: " + std::to_string(drawn) + " Aufgaben reichen nicht für " +
+             std::to_string(plan.groups) + " Gruppen zu je " + std::to_string(plan.asked) +
+             " verschiedenen; manche Aufgaben kommen in mehreren Gruppen vor.\n";
   }
   if (plan.per_group < plan.asked && whole_pool) {
-    err << "aufgabenblatt: es gibt nur " << drawn << " Aufgaben, nicht " << plan.asked << "; "
-        << (plan.groups > 1 ? "jede Gruppe" : "das Blatt") << " enthält alle.\n";
+    notes += "aufgabenblatt: es gibt nur " + counted(drawn, "Aufgabe", "Aufgaben") + ", nicht " +
+             std::to_string(plan.asked) + "; " + (plan.groups > 1 ? "jede Gruppe" : "das Blatt") +
+             " enthält " + (drawn == 1 ? "sie" : "alle") + ".\n";
   }
 }
 
@@ -100,20 +125,31 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
   switch (o.kind) {
     case Kind::kSheet:
       return std::nullopt;
-    case Kind::kTooLarge:
+    case Kind::kTooLarge: {
+      const std::string most = " ein Blatt hält höchstens " + std::to_string(kMostExercises) +
+                               " Aufgaben, und mit diesen Einstellungen gibt es " +
+                               count_text(o.available);
+      if (!plan.seed) {
+        // A sheet without --anzahl is the whole pool.
+        return OutcomeSentence{
+            kBadOptions,
+            "ohne --anzahl käme jede Aufgabe aufs Blatt, doch" + most +
+                (o.available.estimated ? " (" + precision_text(o.available) + ")" : "") +
+                "; --anzahl N wählt N davon aus\n" + std::string(kUsageHint)};
+      }
       return OutcomeSentence{
           kBadOptions,
           "--anzahl " + std::to_string(plan.asked) +
               (options.groups > 1 ? " mal " + std::to_string(options.groups) + " Gruppen" : "") +
-              " ist zu viel: ein Blatt hält höchstens " + std::to_string(kMostExercises) +
-              " Aufgaben, und mit diesen Einstellungen gibt es " + count_text(o.available) + "\n" +
-              std::string(kUsageHint)};
+              " ist zu viel:" + most + "\n" + std::string(kUsageHint)};
+    }
     case Kind::kGaveUp: {
       if (o.found > 0) {
-        return OutcomeSentence{0, "nach " + std::to_string(o.found) + " Aufgaben fand sich zu " +
-                                      std::to_string(o.futile) + " zufällig gezogenen " + own +
-                                      " nacheinander keine weitere; das Blatt enthält die "
-                                      "gefundenen\n"};
+        return OutcomeSentence{0, "nach " + counted(o.found, "Aufgabe", "Aufgaben") +
+                                      " fand sich zu " + std::to_string(o.futile) +
+                                      " zufällig gezogenen " + own +
+                                      " nacheinander keine weitere; das Blatt enthält " +
+                                      (o.found == 1 ? "die gefundene\n" : "die gefundenen\n")};
       }
       // Givens whose draws ran out may have exercises that were not found.
       std::string line =
@@ -143,11 +179,12 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
                                    "genügt; in so weiten Grenzen sind sie zu selten (engere "
                                    "Grenzen helfen)\n"};
       }
-      return OutcomeSentence{0,
-                             "in " + std::to_string(kRareTrials) + " Ziehungen fanden sich nur " +
-                                 std::to_string(o.found) +
-                                 " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen "
-                                 "sind sie zu selten (engere Grenzen helfen)\n"};
+      return OutcomeSentence{
+          0, "in " + std::to_string(kRareTrials) + " Ziehungen " +
+                 (o.found == 1 ? "fand sich nur 1 Aufgabe, die allen Bedingungen genügt"
+                               : "fanden sich nur " + std::to_string(o.found) +
+                                     " Aufgaben, die allen Bedingungen genügen") +
+                 "; in so weiten Grenzen sind sie zu selten (engere Grenzen helfen)\n"};
     case Kind::kEmpty:
       return OutcomeSentence{kNoExercise, "mit diesen Einstellungen gibt es keine Aufgabe (" +
                                               words.empty_reason + ")\n"};
@@ -378,11 +415,11 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   const SheetOptions& options = *parsed.options;
   if (options.help) {
     out << sheet_usage();
-    return finish(out);
+    return finish(out, err);
   }
   if (options.version) {
     out << kVersion;
-    return finish(out);
+    return finish(out, err);
   }
 
   // Each part's family: a setting without any exercise on any range is said at once, before
@@ -399,7 +436,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     if (const std::optional<Refusal> refusal = runs[p].family->refusal()) {
       if (options.count_only) {
         out << refusal->count;
-        return finish(out);
+        return finish(out, err);
       }
       err << part_line(p) << refusal->message << "\n";
       return kNoExercise;
@@ -407,9 +444,11 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   }
   if (options.count_only) {
     out << runs.front().family->count(kCountPrecision, kCountTrials, environment.threads);
-    return finish(out);
+    return finish(out, err);
   }
 
+  // What stderr says about the sheet, once it is written.
+  std::string notes;
   const bool drawn = options.parts.front().count.has_value();
   const std::uint64_t seed = !drawn ? 0 : options.seed ? *options.seed : environment.random_seed();
   for (std::size_t p = 0; p < runs.size(); ++p) {
@@ -417,24 +456,33 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     const FamilySheet& family = *run.family;
     run.plan = plan_sheet(options, p, part_seed(seed, p));
     run.selection = select_part(options, family, run.plan, environment.threads);
-    const SelectionOutcome& outcome = run.selection->outcome();
+    SelectionOutcome outcome = run.selection->outcome();
+    // A sheet of every exercise holds no more than a drawn one, whatever the family's selection
+    // says of it: refused before its listing begins.
+    if (!run.plan.seed && outcome.kind == SelectionOutcome::Kind::kSheet &&
+        beyond_a_sheet(outcome.available)) {
+      outcome.kind = SelectionOutcome::Kind::kTooLarge;
+    }
     if (const std::optional<OutcomeSentence> sentence =
             outcome_sentence(outcome, family.outcome_words(), options, run.plan)) {
-      err << part_line(p) << sentence->line;
-      if (sentence->status != 0) return sentence->status;
+      if (sentence->status != 0) {
+        err << part_line(p) << sentence->line;
+        return sentence->status;
+      }
+      notes += part_line(p) + sentence->line;
     }
     share_out(run.plan, run.selection->size(),
               outcome.kind != SelectionOutcome::Kind::kTooRare &&
                   outcome.kind != SelectionOutcome::Kind::kGaveUp &&
                   outcome.kind != SelectionOutcome::Kind::kFewQualify,
-              err);
+              notes);
     run.points = options.parts[p].points > 0 ? options.parts[p].points : family.exercise_points();
   }
 
   if (options.points) {
     if (!options.class_test) {
       write_points_sheet(options, runs, *runs.front().family, out);
-      return finish(out);
+      return finish(out, err, notes);
     }
     std::vector<ClassTestPart> parts;
     for (std::size_t p = 0; p < runs.size(); ++p) {
@@ -445,7 +493,7 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
     const ClassTestAbout about(std::move(parts), options.lower, options.upper,
                                options.calculator_free);
     write_points_sheet(options, runs, about, out);
-    return finish(out);
+    return finish(out, err, notes);
   }
 
   const PartRun& run = runs.front();
@@ -453,12 +501,12 @@ int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& 
   const bool long_listing =
       !run.plan.seed && (available.estimated || available.exact > kLongListing);
   if (long_listing) {
-    err << "aufgabenblatt: das Blatt enthält " << count_text(available) << " "
-        << run.family->outcome_words().exercises
-        << (available.estimated ? " (" + precision_text(available) + ")" : "") << ".\n";
+    notes += "aufgabenblatt: das Blatt enthält " + count_text(available) + " " +
+             std::string(run.family->outcome_words().exercises) +
+             (available.estimated ? " (" + precision_text(available) + ")" : "") + ".\n";
   }
   write_sheet(options, *run.family, run.plan, *run.selection, long_listing, out, environment);
-  return finish(out);
+  return finish(out, err, notes);
 }
 
 std::string turned_sketch(const std::vector<std::string_view>& arguments, std::uint64_t number,
@@ -467,7 +515,7 @@ std::string turned_sketch(const std::vector<std::string_view>& arguments, std::u
   if (!parsed.options || !parsed.options->parts.front().count || number == 0) return {};
   const SheetOptions& options = *parsed.options;
   // The sheet as run_worksheet draws it, its notes dropped.
-  std::ostream no_notes(nullptr);
+  std::string no_notes;
   const std::uint64_t seed = options.seed ? *options.seed : environment.random_seed();
   std::vector<PartRun> runs(options.parts.size());
   std::uint64_t per_group = 0;

@@ -32,9 +32,11 @@ struct WorksheetEnvironment {
 
 // Runs aufgabenblatt with `arguments` (after the program name). The sheet goes to `out`, errors
 // and notes to `err`. Returns the exit status: 0 for a sheet (also when fewer exercises exist
-// than asked for, which `err` then says), 1 when `out` failed, 2 for bad options (one German
-// line naming the problem and a usage hint on `err`, nothing on `out`), 3 when the settings
-// give no exercise at all (one German line on `err`, nothing on `out`).
+// than asked for, which `err` then says once the sheet is written), 1 when `out` failed (then
+// one German line on `err` says that alone), 2 for bad options and for a sheet larger than a
+// sheet may be (one German line naming the problem and a usage hint on `err`, nothing on `out`),
+// 3 when the settings give no exercise at all, or the draws found none (one German line on
+// `err`, nothing on `out`).
 int run_worksheet(const std::vector<std::string_view>& arguments, std::ostream& out,
                   std::ostream& err, const WorksheetEnvironment& environment);
 

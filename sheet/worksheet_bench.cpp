@@ -112,6 +112,27 @@ void register_all() {
         "--seed=1"}},
       {"limits/zufallsgeraden_10000 (the most)",
        {"--zufallsgeraden", "--anzahl=10000", "--seed=1", "--format=json"}},
+      {"limits/zufallsgeraden_10000/range_-737_-1/t_mindestens_3",
+       {"--zufallsgeraden", "--anzahl=10000", "--seed=1", "--grenzen=-737,-1", "--t-mindestens=3",
+        "--format=json"}},
+      {"limits/zufallsgeraden_10000/range_32_bit",
+       {"--zufallsgeraden", "--anzahl=10000", "--seed=1", "--grenzen=-2147483648,2147483647",
+        "--format=json"}},
+      // Thin pools: the draws end at their budget, with what they found or the reason.
+      {"limits/spiegelpunkt_anzahl_3/range_0_2^31-1 (none found)",
+       {"--spiegelpunkt", "--anzahl=3", "--seed=1", "--grenzen=0,2147483647"}},
+      {"limits/spiegelpunkt_alle_t_mindestens_5_anzahl_5/range_-2^31_586 (too rare)",
+       {"--spiegelpunkt", "--alle", "--t-mindestens=5", "--anzahl=5", "--seed=1",
+        "--grenzen=-2147483648,586"}},
+      {"limits/zaehlen/spiegelpunkt/range_0_2^31-1",
+       {"--spiegelpunkt", "--zaehlen", "--grenzen=0,2147483647"}},
+      {"limits/zufallsgeraden_10000/spiegelpunkt_ganzer_abstand/range_1000 (too rare)",
+       {"--zufallsgeraden", "--spiegelpunkt", "--ganzer-abstand", "--anzahl=10000", "--seed=1",
+        "--grenzen=-1000,1000", "--format=json"}},
+      // A whole pool beyond the largest sheet: refused without a listing.
+      {"limits/whole_pool/range_1e6 (refused)", {"--grenzen=-1000000,1000000"}},
+      {"limits/whole_pool/spiegelpunkt/range_0_2^31-1 (refused)",
+       {"--spiegelpunkt", "--grenzen=0,2147483647"}},
   };
   // A whole pool in every form, at the speed of its bytes.
   for (const char* form : {"text", "markdown", "json", "html", "latex", "moodle", "uebung"}) {

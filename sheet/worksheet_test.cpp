@@ -99,6 +99,10 @@ TEST(Worksheet, FewerThanAskedForGivesThemAll) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "aufgabenblatt: es gibt nur 57 Aufgaben, nicht 100; das Blatt enthält alle.\n");
   EXPECT_EQ(occurrences(r.out, "\nAufgabe "), 57);
+  // The words agree with a count of one.
+  const Result one = run({"--aufpunkt=0,0,0", "--richtung=1,1,0", "--grenzen=0,1", "--anzahl=3"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.err, "aufgabenblatt: es gibt nur 1 Aufgabe, nicht 3; das Blatt enthält sie.\n");
 }
 
 TEST(Worksheet, AllExercisesWithoutASample) {
@@ -526,6 +530,156 @@ TEST(Limits, ASheetBeyondTheLargestIsRefusedWithTheReason) {
   EXPECT_EQ(json_lines(whole.out).size(), 57u);
 }
 
+// A sheet without --anzahl is the whole pool, which on a wide range has no end: beyond the
+// largest sheet it is refused at once, with the pool's size and the way to a sheet, before a
+// byte is written (the output here takes a megabyte and then fails, as a listing of the pool
+// would make it).
+TEST(Limits, AWholePoolBeyondTheLargestSheetIsRefusedAtOnce) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string_view size;  // as the line says it
+  } cases[] = {
+      {{"--grenzen=-1000000,1000000"}, "etwa 1,0"},                    // about 10^17
+      {{"--alle", "--grenzen=-300,300"}, "8998744"},                   // counted
+      {{"--spiegelpunkt", "--grenzen=0,2147483647"}, "weniger als "},  // bounded from above
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    FailingAfter megabyte(1 << 20);
+    std::ostream out(&megabyte);
+    WorksheetEnvironment environment;
+    environment.random_seed = [] { return 1u; };
+    EXPECT_EQ(run_worksheet(c.arguments, out, err, environment), 2) << err.str();
+    EXPECT_TRUE(
+        err.str().starts_with("aufgabenblatt: ohne --anzahl käme jede Aufgabe aufs Blatt, "
+                              "doch ein Blatt hält höchstens 5000000 Aufgaben, und mit "
+                              "diesen Einstellungen gibt es " +
+                              std::string(c.size)))
+        << err.str();
+    EXPECT_NE(err.str().find("; --anzahl N wählt N davon aus\n"), std::string::npos) << err.str();
+    EXPECT_TRUE(err.str().ends_with(kUsageHint)) << err.str();
+    EXPECT_TRUE(out.good());  // nothing written
+  }
+}
+
+// Draws that find too little end within their budget of kRareTrials (a few seconds where a
+// draw costs most; the benchmark measures them), saying what they found in words that agree
+// with its number. The settings are those that took half a minute before: a one-sided range
+// whose two mirror points hide among 10^13 candidates, and a pool of all candidates with
+// |t| >= 5 among 2^31 values of t.
+TEST(Limits, ThinDrawsEndWithinTheirBudget) {
+  const Result none = run({"--spiegelpunkt", "--grenzen=0,2147483647", "--anzahl=3"});
+  EXPECT_EQ(none.status, 3);
+  EXPECT_EQ(none.err,
+            "aufgabenblatt: in 1048576 Ziehungen fand sich keine Aufgabe, die allen Bedingungen "
+            "genügt; in so weiten Grenzen sind sie zu selten (engere Grenzen helfen)\n");
+  const Result few = run({"--spiegelpunkt", "--alle", "--t-mindestens=5",
+                          "--grenzen=-2147483648,586", "--anzahl=5", "--format=json"});
+  const std::size_t found = json_lines(few.out).size();
+  EXPECT_LT(found, 5u);
+  EXPECT_EQ(few.status, found == 0 ? 3 : 0);
+  EXPECT_NE(few.err.find(found == 0   ? "fand sich keine Aufgabe, die allen Bedingungen genügt"
+                         : found == 1 ? "fand sich nur 1 Aufgabe, die allen Bedingungen genügt"
+                                      : "Aufgaben, die allen Bedingungen genügen"),
+            std::string::npos)
+      << few.err;
+}
+
+// Lines of their own whose filtered pools are thin but not empty: their draws together stop at
+// the same budget, and the sheet holds what they found.
+TEST(Limits, LinesOfTheirOwnDrawWithinOneBudget) {
+  const Result lines = run({"--zufallsgeraden", "--spiegelpunkt", "--ganzer-abstand",
+                            "--grenzen=-1000,1000", "--anzahl=10000", "--seed=1", "--format=json"});
+  EXPECT_EQ(lines.status, 0) << lines.err;
+  const std::size_t found = json_lines(lines.out).size();
+  EXPECT_GT(found, 100u);
+  EXPECT_LT(found, 10000u);
+  EXPECT_EQ(lines.err, "aufgabenblatt: in 1048576 Ziehungen fanden sich nur " +
+                           std::to_string(found) +
+                           " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind "
+                           "sie zu selten (engere Grenzen helfen)\n");
+}
+
+// One estimate, one error, in every form: the sheet's words say "etwa 49100" and "auf 6 %
+// genau" exactly where its JSON says "aus":49100 and "aus_fehler":0.06, for each of many seeds.
+TEST(Estimates, EveryFormStatesTheSameEstimateAndError) {
+  int estimated = 0;
+  for (int seed = 1; seed <= 40; ++seed) {
+    const std::string seed_option = "--seed=" + std::to_string(seed);
+    const std::vector<std::string_view> sheet = {"--grenzen=-80,80", "--anzahl=1", seed_option};
+    auto form = [&](std::string_view format) {
+      std::vector<std::string_view> arguments = sheet;
+      const std::string option = "--format=" + std::string(format);
+      arguments.push_back(option);
+      return run(arguments).out;
+    };
+    const JsonLine json = json_lines(form("json")).at(0);
+    if (json.at("aus_genau")[0] == 1) continue;
+    ++estimated;
+    const std::string error = json.texts.at("aus_fehler");
+    const long long percent = std::stoll(error.substr(0, error.find('.'))) * 100 +
+                              std::stoll(error.substr(error.find('.') + 1));
+    const std::string in_words = "auf " + std::to_string(percent) + " % genau";
+    const long long pool = json.at("aus")[0];
+    for (const std::string_view format : {"text", "markdown", "moodle"}) {
+      const std::string out = form(format);
+      EXPECT_EQ(occurrences(out, " % genau"), occurrences(out, in_words)) << format << seed;
+      EXPECT_GE(occurrences(out, in_words), 1) << format << " " << seed << ": " << error;
+      EXPECT_NE(out.find("etwa " + std::to_string(pool) + " "), std::string::npos)
+          << format << " " << seed << ": " << pool;
+    }
+  }
+  EXPECT_GE(estimated, 30);
+}
+
+// --ganzer-abstand means a whole distance above 0, with --alle too: its candidates with R = F
+// (d = 0) are left out. So the count, the sheet and the refusal of a line without directions of
+// whole length agree, on a line with them (the pool listed and counted) and on one without.
+TEST(WholeDistance, AllCandidatesHaveAWholeDistanceAboveZero) {
+  const std::vector<std::string_view> with = {"--alle", "--ganzer-abstand", "--aufpunkt=0,0,0",
+                                              "--richtung=2,1,2", "--grenzen=-4,4"};
+  std::vector<std::string_view> listing = with;
+  listing.push_back("--format=json");
+  const Result sheet = run(listing);
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  const std::vector<JsonLine> lines = json_lines(sheet.out);
+  ASSERT_GT(lines.size(), 10u);
+  for (const JsonLine& f : lines) {
+    const long long d2 = f.at("d2")[0];
+    const auto root = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(d2))));
+    EXPECT_GT(d2, 0);
+    EXPECT_EQ(root * root, d2);
+  }
+  std::vector<std::string_view> counting = with;
+  counting.push_back("--zaehlen");
+  EXPECT_EQ(run(counting).out, std::to_string(lines.size()) + "\n");
+  // A drawn sheet of all of them holds the same.
+  std::vector<std::string_view> drawn = listing;
+  drawn.push_back("--anzahl=100000");
+  EXPECT_EQ(json_lines(run(drawn).out).size(), lines.size());
+  // Without directions of whole length: refused, and counted as none.
+  const std::vector<std::string_view> without = {"--alle", "--ganzer-abstand", "--aufpunkt=0,2,-4",
+                                                 "--richtung=-2,2,4", "--grenzen=-5,5"};
+  const Result refused = run(without);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_NE(refused.err.find("hat kein Lot eine ganzzahlige Länge"), std::string::npos);
+  std::vector<std::string_view> none = without;
+  none.push_back("--zaehlen");
+  EXPECT_EQ(run(none).out, "0\n");
+}
+
+// A title is the user's text: Markdown, and the HTML that Markdown passes on, read none of it.
+TEST(ClassMaterial, MarkdownKeepsAHostileTitleAsText) {
+  const Result r = run({"--anzahl=1", "--seed=1", "--format=markdown",
+                        "--titel=<img src=x onerror=alert(1)> *fett* [a](b) `c` & d_e #"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(
+      r.out.starts_with("# &lt;img src\\=x onerror\\=alert\\(1\\)&gt; \\*fett\\* "
+                        "\\[a\\]\\(b\\) \\`c\\` &amp; d\\_e \\#\n"))
+      << r.out.substr(0, 200);
+  EXPECT_EQ(r.out.find("<img"), std::string::npos);
+}
+
 TEST(Limits, OptionsWithoutAMeaningOrBeyondTheirEnd) {
   const struct {
     std::vector<std::string_view> arguments;
@@ -593,18 +747,23 @@ TEST(Limits, ThinFilteredLinesOfTheirOwnEndTheDrawWithTheirNumber) {
 }
 
 // A filtered pool too thin for its range: the draws that were made find fewer than asked, and
-// the sheet says so, once, without claiming that the pool holds no more.
+// the sheet says so, once, without claiming that the pool holds no more, in words that agree
+// with the number found.
 TEST(Limits, ATooThinPoolSaysWhatTheDrawsFound) {
-  const Result r =
-      run({"--ganzer-abstand", "--richtung=-288,-216,59", "--grenzen=-2147483648,2147483647",
-           "--anzahl=10", "--seed=1", "--format=json"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::size_t found = json_lines(r.out).size();
-  EXPECT_GE(found, 1u);
-  EXPECT_LT(found, 10u);
-  EXPECT_EQ(r.err, "aufgabenblatt: in 8388608 Ziehungen fanden sich nur " + std::to_string(found) +
-                       " Aufgaben, die allen Bedingungen genügen; in so weiten Grenzen sind sie "
-                       "zu selten (engere Grenzen helfen)\n");
+  for (const char* range : {"--grenzen=-10000000,10000000", "--grenzen=-300000000,300000000"}) {
+    const Result r = run({"--ganzer-abstand", "--richtung=-288,-216,59", range, "--anzahl=10",
+                          "--seed=1", "--format=json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t found = json_lines(r.out).size();
+    ASSERT_GE(found, 1u);
+    EXPECT_LT(found, 10u);
+    EXPECT_EQ(r.err, "aufgabenblatt: in 1048576 Ziehungen " +
+                         (found == 1 ? std::string("fand sich nur 1 Aufgabe, die allen Bedingungen "
+                                                   "genügt")
+                                     : "fanden sich nur " + std::to_string(found) +
+                                           " Aufgaben, die allen Bedingungen genügen") +
+                         "; in so weiten Grenzen sind sie zu selten (engere Grenzen helfen)\n");
+  }
 }
 
 // Lines of their own that run out after some were found: the sheet holds those, and says that
@@ -725,7 +884,7 @@ TEST(MirrorPoint, EveryExerciseKeepsItsMirrorPointInTheRange) {
   EXPECT_NE(none.err.find("dessen Spiegelpunkt im Bereich liegt"), std::string::npos) << none.err;
   // Moodle asks R' in three fields that know the typical mistakes.
   const Result quiz = run({"--spiegelpunkt", "--anzahl=2", "--seed=5", "--format=moodle"});
-  EXPECT_EQ(occurrences(quiz.out, "Spiegelpunkt R&amp;#39; = ("), 2);
+  EXPECT_EQ(occurrences(quiz.out, "<p>Spiegelpunkt R' = ("), 2);
   // (A coordinate where a mistake gives the right value, or another mistake's, knows it once.)
   EXPECT_GE(occurrences(quiz.out, "Das ist F an R gespiegelt"), 2 * 2);
 }

@@ -127,48 +127,58 @@
 
   Aufgabenblatt().then(function (tool) {
     // Jobs for the worker, one at a time; where no worker can start, the page's own module
-    // does them (the page then waits for each).
+    // does them (the page then waits for each). The worker starts once the page is ready (its
+    // module compiles beside the page's, and on two cores the page comes first); jobs before
+    // then wait for it.
     let worker = null;
+    let workerStarted = false;
     const waiting = new Map();
     let nextJob = 1;
-    try {
-      const source = $("modul").textContent + "\n(" + workerMain.toString() + ")();\n";
-      worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
-      worker.onmessage = function (event) {
-        const answer = event.data;
-        if (answer.bereit) return;
-        const waited = waiting.get(answer.id);
-        waiting.delete(answer.id);
-        if (waited) waited.done(answer);
-      };
-      // A worker that fails hands its jobs to this thread.
-      worker.onerror = function () {
+    function startWorker() {
+      workerStarted = true;
+      try {
+        const source = $("modul").textContent + "\n(" + workerMain.toString() + ")();\n";
+        worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+        worker.onmessage = function (event) {
+          const answer = event.data;
+          if (answer.bereit) return;
+          const waited = waiting.get(answer.id);
+          waiting.delete(answer.id);
+          if (waited) waited.done(answer);
+        };
+        // A worker that fails hands its jobs to this thread.
+        worker.onerror = function () {
+          worker = null;
+          for (const [, waited] of waiting) job(waited.request).then(waited.done);
+          waiting.clear();
+        };
+      } catch (e) {
         worker = null;
-        for (const [, waited] of waiting) job(waited.request).then(waited.done);
-        waiting.clear();
-      };
-    } catch (e) {
-      worker = null;
+      }
+      // The jobs that waited: to the worker, or else to this thread.
+      for (const [, waited] of [...waiting]) {
+        if (worker) worker.postMessage(waited.request);
+        else job(waited.request).then(waited.done);
+      }
+      if (!worker) waiting.clear();
     }
     function job(request) {
-      request.id = nextJob++;
-      if (worker) {
+      if (!request.id) request.id = nextJob++;
+      if (worker || !workerStarted) {
         return new Promise((resolve) => {
           waiting.set(request.id, { request, done: resolve });
-          worker.postMessage(request);
+          if (worker) worker.postMessage(request);
         });
       }
-      // Without a worker: the same answers from this thread.
+      // Without a worker: the same answers from this thread, the preview the whole sheet.
       const result = tool.run(request.args, request.seed);
       const answer = { id: request.id, status: result.status, err: result.err };
       if (request.vorschau) {
         const doc = new DOMParser().parseFromString(result.out, "text/html");
-        const items = doc.querySelectorAll(".exercise, .solution");
         answer.total = Math.max(doc.querySelectorAll(".exercise").length,
                                 doc.querySelectorAll(".solution").length);
-        answer.shown = Math.min(answer.total, request.vorschau);
+        answer.shown = answer.total;
         answer.html = result.out;
-        if (items.length > 2 * request.vorschau) answer.shown = answer.total;
         if (answer.total <= request.ganz) answer.ganz = result.out;
       } else if (request.zaehlen) {
         answer.out = result.out;
@@ -616,9 +626,12 @@
                           "Drucken und die Downloads enthalten alle."
                         : "";
       $("hinweis").textContent = [notes, shows].filter((t) => t).join("\n");
+      // The sheet to print is laid aside once the preview is on screen, or at the print.
+      pendingPrint = answer.total <= kKeptForPrint ? answer.ganz : answer.html;
       preview.onload = function () {
         measured.dargestelltMs = performance.now() - before;
         fitPreview();
+        setTimeout(fillPendingPrint, 0);
       };
       preview.srcdoc = answer.html;
       current = args;
@@ -627,7 +640,6 @@
       setOutputs(true);
       // The whole sheet to print where it is small; else "Drucken" makes it.
       printReady = answer.total <= kKeptForPrint;
-      fillPrint(printReady ? answer.ganz : answer.html);
       if (keepSettings) store(kStoredSettings, args);
       ready();
       if (shownPart === "blatt") history.replaceState(null, "", linkOf(args));
@@ -646,6 +658,14 @@
       doc.documentElement.style.zoom = String(Math.min(1, preview.clientWidth / paper));
     }
     if (typeof ResizeObserver === "function") new ResizeObserver(fitPreview).observe(preview);
+
+    let pendingPrint = null;
+    function fillPendingPrint() {
+      if (pendingPrint === null) return;
+      fillPrint(pendingPrint);
+      pendingPrint = null;
+    }
+    window.addEventListener("beforeprint", fillPendingPrint);
 
     // The sheet to print, in a part of the page of its own that only print shows, its style
     // kept to it in a shadow root; what the sheet holds is the tool's, and nothing of it runs.
@@ -679,6 +699,7 @@
       job({ args: [...current, "--format=html"], seed: currentSeed, vorschau: 1, ganz: Infinity })
           .then((answer) => {
             if (answer.status !== 0) return;
+            pendingPrint = null;
             fillPrint(answer.ganz);
             printReady = true;
             status("");
@@ -1037,5 +1058,6 @@
     $("inhalt").hidden = false;
     measured.bereitMs = performance.now();  // since the page began to load
     document.body.dataset.bereit = "ja";
+    setTimeout(startWorker, 0);
   });
 })();

@@ -98,8 +98,10 @@ void two_lines_scene(const Setting& setting, const Key& key, Scene& scene) {
                                 {Label::kLine, 0},
                                 {Label::kLine, 1}});
       scene.origin = kS;
+      // The nearer of A and B may slide: the farther one sets the size, so that both lines are
+      // drawn long beside it.
       scene.sliding =
-          distance_squared(as_double(A), S) >= distance_squared(as_double(B), S) ? kA : kB;
+          distance_squared(as_double(A), S) <= distance_squared(as_double(B), S) ? kA : kB;
       scene.right_angle_plane = "Ebene von g und h";
       return;
     }

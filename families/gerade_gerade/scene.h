@@ -3,7 +3,8 @@
 // - parallel: g through A and h through B, each drawn as far as the other's point reaches along
 //   it, the origin A;
 // - schneidend: g and h through S, with A on g and B on h; the origin S, and the one of A and B
-//   farther from S may be drawn nearer or farther along its line;
+//   nearer to S may be drawn farther (or nearer) along its line, so that the other sets the size
+//   and both lines are drawn long beside it;
 // - windschief: g through P and h through Q, the feet of the common perpendicular, with the
 //   dashed segment PQ and its right-angle marks at P (with g) and at Q (with h); the origin P.
 //   P and Q are labelled where the distance is asked, and drawn without a label where it is

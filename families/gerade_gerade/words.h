@@ -18,14 +18,21 @@
 // The feet are named P and Q in every form: a name with an index (F_g) is no formula of the
 // sheets, whose names are letters (family/formula.h). The JSON keys keep F_g and F_h.
 //
+// Each case ends what decides it with the step "Lage = windschief" (the text forms print the
+// steps without the result), and the captions stay short, as they stand left of the steps'
+// equals signs that HTML and LaTeX line up.
+//
 // Every number a step shows is one of the solution's numbers (solution_numbers), and every
 // choice among the steps' forms that a value makes (a row with w_i = 0, a fraction that is
 // whole, the rows of the system, a whole distance) is made by the shape, so that the text
 // depends on each number through its sign and digits alone and the words come through the
-// templates of their numbers. The most numbers any exercise shows is 29 (a skew pair with the
-// distance on a line of its own), within the 30 of a solution's template; the perpendicular's
-// conditions show their coefficients only where the sheet gives g (5 numbers more, without A
-// and w), and say them as "= 0" where each exercise has its own line.
+// templates of their numbers; a difference of two numbers is written "5 + 3" for 5 - (-3),
+// which depends on the sign alone. The numbers of a shape are only those its steps show (a
+// fraction's denominator only where it is not whole): at most 30 for an exercise of a pool,
+// the 30 of a solution's template, reached by skew lines with the distance on a line of its
+// own, whose w is primitive (every line drawn is), so that s and t of the feet are whole. The
+// perpendicular's conditions show their coefficients only where the sheet gives g (5 numbers,
+// where A and w take none), and stand as "= 0" where each exercise has its own line.
 #pragma once
 
 #include <array>

@@ -59,8 +59,9 @@ constexpr OptionRow kOptions[] = {
      .label = "Jede Aufgabe mit einer eigenen, zufällig gezogenen Geraden"},
     {.name = "--ganzer-abstand",
      .grammar = OptionGrammar::kFlag,
-     .help = "nur Aufgaben, deren Abstand d(R, g) eine ganze Zahl ist, für das Rechnen\n"
-             "ohne Taschenrechner (nur bei Geraden, deren w · w eine Summe zweier Quadrate ist)",
+     .help = "nur Aufgaben, deren Abstand d(R, g) eine ganze Zahl über 0 ist, für das Rechnen\n"
+             "ohne Taschenrechner (nur bei Geraden, deren w · w eine Summe zweier Quadrate ist;\n"
+             "mit --alle ohne die Kandidaten mit R = F)",
      .label = "Nur Aufgaben mit ganzzahligem Abstand d(R, g)"},
     {.name = "--spiegelpunkt",
      .grammar = OptionGrammar::kFlag,
@@ -276,9 +277,20 @@ class LineSheet final : public FamilySheet {
     return line_givens(line_.A, line_.w);
   }
   Phrase about(const SheetFacts& facts) const override { return lot_gerade::about(kind_, facts); }
+  // The line (or the bound of the random lines' directions) and the range, then each option
+  // that changes the pool, in brief words.
   std::string category_setting() const override {
-    return line_text() + " " + std::to_string(setting_.parameters.lower) + " bis " +
-           std::to_string(setting_.parameters.upper);
+    std::string text = line_text();
+    if (setting_.own_lines) {
+      text += " (Richtungsgrenze " + std::to_string(setting_.direction_bound) + ")";
+    }
+    text += " " + std::to_string(setting_.parameters.lower) + " bis " +
+            std::to_string(setting_.parameters.upper);
+    if (setting_.least_t > 1) text += ", |t| ≥ " + std::to_string(setting_.least_t);
+    if (setting_.whole_distance) text += ", ganzzahliger Abstand";
+    if (setting_.mirror) text += ", mit Spiegelpunkt";
+    if (setting_.all_candidates) text += ", jeder Kandidat";
+    return text;
   }
   std::string_view question_name() const override { return "Lot auf g"; }
   std::string storage_setting() const override {

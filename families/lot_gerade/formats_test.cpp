@@ -117,12 +117,13 @@ TEST(LineFormats, LatexShowsEveryPointAndStep) {
 
 TEST(LineFormats, MoodleAsksForEveryFootPoint) {
   const std::string moodle = two_exercise_sheet(SheetFormat::kMoodle);
-  // The question texts are HTML escaped into XML: "<" is "&lt;", "&" is "&amp;". What a learner
-  // may copy into a field has the hyphen-minus; the solution, only read, the minus sign.
+  // The question texts are HTML in CDATA sections. What a learner may copy into a field has the
+  // hyphen-minus; the solution, only read, the minus sign.
   expect_all_in(moodle, {"R(10 | 7 | -10)", "R(8 | 10 | 9)", "{1:NUMERICAL:=2:0#Richtig",
                          "{1:NUMERICAL:=-3:0#Richtig", "{1:NUMERICAL:=-4:0#Richtig",
-                         "{1:NUMERICAL:=10:0#Richtig", "= −75 / 75 = −1&lt;/li&gt;",
-                         "Seed 7, Aufgabe 2", "Fußpunkt"});
+                         "{1:NUMERICAL:=10:0#Richtig", "= −75 / 75 = −1</li>",
+                         "<questiontext format=\"html\"><text><![CDATA[<p>", "Seed 7, Aufgabe 2",
+                         "Fußpunkt"});
 }
 
 // Every piece that a form fills into a template of its numbers is what the form's own rendering

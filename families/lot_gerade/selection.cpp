@@ -20,6 +20,12 @@ namespace {
 // Where the search lists the pool in a few milliseconds: a bound on its candidates and t.
 constexpr Int128 kListCandidates = Int128{1} << 17;
 constexpr Int128 kListTValues = Int128{1} << 14;
+// One exercise of a line of its own is drawn by trials, a few of them, unless the line's pool is
+// listed in about the time they take; and its sampler takes few blocks of t, so that its set-up,
+// not its trials, stays cheap: a sheet of 10000 lines must neither list each line's pool nor
+// count the points of 64 hulls of t for each (2.1 s instead of 25 s on the full 32-bit range).
+constexpr Int128 kOwnLineListCandidates = Int128{1} << 12;
+constexpr int kOwnLineTBlocks = 8;
 // Where counting by the search takes about a second.
 constexpr Int128 kCountCandidates = 20'000'000;
 constexpr Int128 kCountTValues = Int128{1} << 20;
@@ -76,10 +82,12 @@ PoolSize estimate(Int128 proposal, std::uint64_t hits, const Tally& tally, doubl
   return size;
 }
 
-// The candidates with u = 0 (R = F): one for each t of the pool and each k != 0, where 0 is a
-// direction. `t_values` counts the t of the pool.
-Int128 zero_directions(const Parameters& p, Int128 t_values) {
-  if (p.lower > 0 || p.upper < 0) return 0;
+// The candidates with u = 0 (R = F) that the pool keeps: one for each t of the pool and each
+// k != 0, where 0 is a direction. They pass the mirror's filter (R' = F), not a whole distance's
+// (d = 0 is the length of no perpendicular). `t_values` counts the t of the pool.
+Int128 zero_directions(const Pool& pool, Int128 t_values) {
+  const Parameters& p = pool.parameters;
+  if (pool.whole_distance || p.lower > 0 || p.upper < 0) return 0;
   return t_values * (Int128{p.upper} - p.lower);
 }
 
@@ -159,9 +167,8 @@ std::uint64_t count_by_search(const Pool& pool, Int128 search_size, Int128 t_val
       [&](std::size_t part, std::uint64_t count) { counts[part] = count; });
   std::uint64_t count = 0;
   for (const std::uint64_t c : counts) count += c;
-  return count + (pool.all_candidates
-                      ? static_cast<std::uint64_t>(zero_directions(pool.parameters, t_values))
-                      : 0);
+  return count +
+         (pool.all_candidates ? static_cast<std::uint64_t>(zero_directions(pool, t_values)) : 0);
 }
 
 template <typename T>
@@ -254,7 +261,7 @@ void Selection::shuffle_through(std::size_t index) const {
 }
 
 bool Pool::passes(const WholeSetting& s, const Whole3& F, const Whole3& R) const {
-  if (whole_distance && !is_square(dot(R - F, R - F))) return false;
+  if (whole_distance && (R == F || !is_square(dot(R - F, R - F)))) return false;
   if (mirror_in_range && !s.in_range(Int128{2} * F - R)) return false;
   return true;
 }
@@ -323,10 +330,9 @@ std::optional<PoolSize> estimate_pool(const Pool& pool, const ExerciseSampler& s
     return bound;
   }
   if (hits_of(tally) == 0) return std::nullopt;
-  return estimate(sampler.proposal_size(), hits_of(tally), tally,
-                  pool.all_candidates
-                      ? static_cast<double>(zero_directions(pool.parameters, sampler.t_values()))
-                      : 0);
+  return estimate(
+      sampler.proposal_size(), hits_of(tally), tally,
+      pool.all_candidates ? static_cast<double>(zero_directions(pool, sampler.t_values())) : 0);
 }
 
 Selection::Selection(const Pool& pool, std::optional<std::uint64_t> size, std::uint64_t seed,
@@ -365,8 +371,14 @@ Selection Selection::with_random_lines(const Pool& pool, std::int32_t direction_
   // and of those a thousand times as many are drawn.
   constexpr int kFutileFootPoints = 1000 * kFutileGivens;
   int futile = 0, futile_feet = 0, rare = 0;
-  std::uint64_t futile_trials = 0;
+  // The trials of the lines in a row without a find, and of the whole sheet: a sheet of lines
+  // whose pools are thin stops at kRareTrials with what it found.
+  std::uint64_t futile_trials = 0, trials = 0;
   while (selection.drawn_points_.size() < size && reach >= 1) {
+    if (trials >= kRareTrials) {
+      selection.too_rare_ = true;
+      break;
+    }
     if (futile == kFutileGivens || futile_feet == kFutileFootPoints ||
         futile_trials >= kFutileTrials) {
       selection.gave_up_ = true;
@@ -397,6 +409,7 @@ Selection Selection::with_random_lines(const Pool& pool, std::int32_t direction_
     one.threads_ = threads;
     one.set_pool(on_line);
     one.draw(1, line_seed, 0, true);
+    trials += one.trials_;
     if (one.empty_ || one.size() == 0) {
       ++futile;
       rare += one.too_rare_;
@@ -513,13 +526,15 @@ void Selection::draw(std::uint64_t size, std::uint64_t seed, std::uint64_t least
   const std::uint64_t most_trials = line_of_its_own ? kGivenTrials : kRareTrials;
   const Int128 most_listed = line_of_its_own ? kListCandidates : kCountCandidates;
   drawn_ = true;
-  const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
+  const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_),
+                                line_of_its_own ? kOwnLineTBlocks : kTBlocks);
   std::mt19937_64 engine(seed);
   if (sampler.proposal_size() == 0) {
     empty_ = true;
     return;
   }
-  if (sampler.search_size() <= kListCandidates && sampler.t_values() <= kListTValues) {
+  if (sampler.search_size() <= (line_of_its_own ? kOwnLineListCandidates : kListCandidates) &&
+      sampler.t_values() <= kListTValues) {
     draw_from_list(size, engine, 1);
     return;
   }
@@ -573,7 +588,7 @@ void Selection::draw_candidates(std::uint64_t size, std::uint64_t seed) {
   drawn_ = true;
   std::mt19937_64 engine(seed);
   const ExerciseSampler sampler(pool_.parameters, pool_.least_t, directions_of(pool_));
-  const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
+  const Int128 zero = zero_directions(pool_, sampler.t_values());
   if (sampler.search_size() > kListCandidates || sampler.t_values() > kListTValues ||
       zero > kListCandidates) {
     draw_candidates_directly(size, sampler, engine, kSheetTrials);
@@ -620,7 +635,7 @@ Selection Selection::candidates_drawn_directly(const Pool& pool, std::uint64_t s
 void Selection::draw_candidates_directly(std::uint64_t size, const ExerciseSampler& sampler,
                                          std::mt19937_64& engine, std::uint64_t least_trials) {
   const Int128 Z = sampler.proposal_size();
-  const Int128 zero = zero_directions(pool_.parameters, sampler.t_values());
+  const Int128 zero = zero_directions(pool_, sampler.t_values());
   if (Z + zero == 0) {
     empty_ = true;
     return;

@@ -34,11 +34,14 @@ struct Pool {
   Parameters parameters;
   bool all_candidates = false;
   std::int32_t least_t = 1;
-  bool whole_distance = false;   // only exercises whose d(R, g) is whole (search/whole_distance.h)
+  // Only exercises whose d(R, g) is a whole number above 0 (search/whole_distance.h): of all
+  // candidates, those with R = F are left out, as a line without directions of whole length
+  // has no perpendicular of whole length.
+  bool whole_distance = false;
   bool mirror_in_range = false;  // only exercises whose mirror point R' = 2F - R is in the range
 
-  // Whether the exercise with foot point F and point R passes the pool's filters. Both hold
-  // for every candidate with R = F (d = 0, R' = F).
+  // Whether the exercise with foot point F and point R passes the pool's filters. A candidate
+  // with R = F passes the mirror's (R' = F), not a whole distance's.
   bool passes(const WholeSetting& setting, const Whole3& F, const Whole3& R) const;
   bool filtered() const { return whole_distance || mirror_in_range; }
 };
@@ -107,6 +110,7 @@ class Selection {
   bool too_large() const { return too_large_; }
   // A filtered pool too thin in a large setting to draw the sheet within kRareTrials draws:
   // what was found is on the sheet (each uniform among the rest of the pool), fewer than asked.
+  // With random lines: their draws together made kRareTrials before the sheet was full.
   bool too_rare() const { return too_rare_; }
   // With random lines: the draw gave up after futile_lines() lines in a row without an
   // exercise, kFutileGivens or those that made kFutileTrials draws (or at once, where no line

@@ -299,6 +299,45 @@ TEST(FilteredPools, AreTheDistinctExercisesTheirDefinitionKeeps) {
   EXPECT_GE(nonempty, 8);
 }
 
+// All candidates of a filtered pool are exactly those of the search that the definition keeps,
+// a whole distance being one above 0 (so no candidate with R = F, whose d is 0), a mirror point
+// in the range (so every candidate with R = F, whose R' is F): listed whole, counted, and drawn
+// directly as wide settings draw them.
+TEST(FilteredPools, AllCandidatesAreTheCandidatesTheirDefinitionKeeps) {
+  using Key = std::tuple<double, double, double, double>;
+  auto key = [](const Exercise& e) { return Key{e.t, e.u[2], e.u[3], e.k}; };
+  int with_zero = 0;
+  for (const FilteredSetting& setting : kFilteredSettings) {
+    const Parameters& p = setting.parameters;
+    for (const auto& [whole, mirror] :
+         {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      std::multiset<Key> expected;
+      for (const Exercise& e : exercises_of(p)) {
+        if (std::abs(e.t) < setting.least_t) continue;
+        const bool zero = e.R == e.F;
+        if (whole && (zero || !whole_by_definition(e))) continue;
+        if (mirror && !mirror_by_definition(p, e)) continue;
+        expected.insert(key(e));
+        with_zero += zero;
+      }
+      const Pool pool{p, true, setting.least_t, whole, mirror};
+      const Selection all(pool, 1000000, 5);
+      std::multiset<Key> listed;
+      for (std::size_t i = 0; i < all.size(); ++i) listed.insert(key(all.item(i).exercise));
+      EXPECT_EQ(listed, expected) << p << " whole " << whole << " mirror " << mirror;
+      const PoolSize count = count_exercises(pool, 0.01, 1 << 16);
+      EXPECT_FALSE(count.estimated);
+      EXPECT_EQ(count.exact, expected.size()) << p << " whole " << whole << " mirror " << mirror;
+      if (expected.empty()) continue;
+      const Selection drawn = Selection::candidates_drawn_directly(pool, expected.size(), 9);
+      std::multiset<Key> direct;
+      for (std::size_t i = 0; i < drawn.size(); ++i) direct.insert(key(drawn.item(i).exercise));
+      EXPECT_EQ(direct, expected) << p << " whole " << whole << " mirror " << mirror;
+    }
+  }
+  EXPECT_GT(with_zero, 0);  // the mirror's candidates with R = F were put to the test
+}
+
 // The draws of a filtered pool: the sampler's uniform draws, kept where they pass, are uniform
 // over the pool, by a chi-square test.
 TEST(FilteredPools, DrawsUniformly) {

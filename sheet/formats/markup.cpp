@@ -5,7 +5,11 @@
 
 namespace aufgaben {
 
-std::string escape_markup(std::string_view text) {
+namespace {
+
+// `text` with &, < and > written as references, and with `quotes` " and ' as well.
+template <bool quotes>
+std::string escaped_text(std::string_view text) {
   // The text between the characters to escape goes over in one piece: most texts have few.
   std::string escaped;
   escaped.reserve(text.size() + text.size() / 8);
@@ -23,9 +27,11 @@ std::string escape_markup(std::string_view text) {
         reference = "&gt;";
         break;
       case '"':
+        if (!quotes) continue;
         reference = "&quot;";
         break;
       case '\'':
+        if (!quotes) continue;
         reference = "&#39;";
         break;
       default:
@@ -36,6 +42,30 @@ std::string escape_markup(std::string_view text) {
     from = i + 1;
   }
   escaped.append(text, from, std::string_view::npos);
+  return escaped;
+}
+
+}  // namespace
+
+std::string escape_markup(std::string_view text) { return escaped_text<true>(text); }
+std::string escape_text(std::string_view text) { return escaped_text<false>(text); }
+
+std::string escape_markdown(std::string_view text) {
+  static constexpr std::string_view kRead = "\\`*_{}[]()#+-.!|~$^=";
+  std::string escaped;
+  escaped.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else {
+      if (kRead.find(c) != std::string_view::npos) escaped += '\\';
+      escaped += c;
+    }
+  }
   return escaped;
 }
 
@@ -77,6 +107,10 @@ const std::string& once(std::string_view constant) {
 
 const std::string& escape_markup_once(std::string_view constant) {
   return once<escape_markup>(constant);
+}
+
+const std::string& escape_text_once(std::string_view constant) {
+  return once<escape_text>(constant);
 }
 
 const std::string& json_string_once(std::string_view constant) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace aufgaben {
 namespace {
 
@@ -17,7 +20,35 @@ TEST(EscapeMarkup, WritesEverySpecialCharacterAsAReference) {
       {"&amp;", "&amp;amp;"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(escape_markup(c.text), c.escaped) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(escape_markup(c.text), c.escaped) << c.text;
+    // Element content alone keeps its quotes: no "#" of "&#39;" in a cloze answer.
+    std::string text_only = c.escaped;
+    for (const auto& [reference, character] :
+         {std::pair<std::string, std::string>{"&quot;", "\""}, {"&#39;", "'"}}) {
+      for (std::size_t at; (at = text_only.find(reference)) != std::string::npos;) {
+        text_only.replace(at, reference.size(), character);
+      }
+    }
+    EXPECT_EQ(escape_text(c.text), text_only) << c.text;
+  }
+}
+
+// Markdown, and the HTML it passes on, read none of a title's characters as markup; the
+// characters that neither reads stay as they are.
+TEST(EscapeMarkdown, KeepsTextAsText) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"Übung zum Lot, Klasse 10b: 50 %", "Übung zum Lot, Klasse 10b: 50 %"},
+      {"<img src=x onerror=alert(1)>", "&lt;img src\\=x onerror\\=alert\\(1\\)&gt;"},
+      {"*a* _b_ `c` [d](e) ![f](g)", "\\*a\\* \\_b\\_ \\`c\\` \\[d\\]\\(e\\) \\!\\[f\\]\\(g\\)"},
+      {"&amp; \\ # ~~s~~ | $x$ ^2 {}", "&amp;amp; \\\\ \\# \\~\\~s\\~\\~ \\| \\$x\\$ \\^2 \\{\\}"},
+      {"1. + - =", "1\\. \\+ \\- \\="},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escape_markdown(c.text), c.escaped) << c.text;
 }
 
 TEST(JsonString, EscapesWhatWouldEndTheStringOrTheScript) {

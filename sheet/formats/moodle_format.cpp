@@ -13,21 +13,51 @@
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
 
-// The quiz as Moodle grades it. Every field a learner fills in is a NUMERICAL subquestion of a
-// cloze question that takes a whole number with tolerance 0: whole numbers read the same in
-// every language Moodle is set to (only decimals depend on the language's separators), and
-// tolerance 0 accepts the one right value and nothing beside it. So F is asked coordinate by
-// coordinate, and the distance exactly, as d = a · √b with whole a and b. What a learner may
-// copy from the question into a field (the coordinates of R, A and w) is written with the
-// hyphen-minus that Moodle's number pattern knows; the worked solution, which is only read,
-// keeps the minus sign of print.
+// The quiz as Moodle grades it. Every field a learner fills in is a subquestion of a cloze
+// question that takes a whole number: NUMERICAL with tolerance 0 where Moodle tells its
+// neighbours apart (kMoodleExactWhole), SHORTANSWER where a number passes that. Whole numbers
+// read the same in every language Moodle is set to (only decimals depend on the language's
+// separators), so F is asked coordinate by coordinate, and the distance exactly, as d = a · √b
+// with whole a and b. What a learner may copy from the question into a field (the coordinates of
+// R, A and w) is written with the hyphen-minus that Moodle's number pattern knows; the worked
+// solution, which is only read, keeps the minus sign of print.
+//
+// Moodle reads the file with PHP's XML parser, fed in pieces of 4096 bytes, and drops the
+// character data that is only white space. The parser hands over character data in runs that
+// end at every reference, at a piece's edge, and (over libxml2) where ASCII text meets other
+// characters; a blank that such ends enclose on both sides is lost ("R − F" read as "R− F").
+// So every text is a CDATA section, whose data runs end only at a piece's edge and at the
+// section's end: the HTML inside it is escaped once, as HTML element content (escape_text), and
+// its texts neither begin nor end with a blank.
 
 namespace aufgaben {
 namespace {
 
+// `text` as a CDATA section, appended: a "]]>" in it is split over two sections.
+void append_cdata(std::string_view text, std::string& out) {
+  out += "<![CDATA[";
+  for (std::size_t end; (end = text.find("]]>")) != std::string_view::npos;) {
+    out.append(text.substr(0, end + 2));
+    out += "]]><![CDATA[";
+    text.remove_prefix(end + 2);
+  }
+  out.append(text);
+  out += "]]>";
+}
+std::string cdata(std::string_view text) {
+  std::string out;
+  append_cdata(text, out);
+  return out;
+}
+
 // A name for one level of a category path, in which Moodle reads "/" as the step to a
-// subcategory and "//" as a slash of the name.
+// subcategory and "//" as a slash of the name: each slash doubled, and blanks and slashes at
+// either end left out, since a slash there would run into the step beside it ("///") and Moodle
+// trims the blanks. A name that leaves nothing is "Aufgabenblatt".
 std::string category_name(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" /");
+  if (first == std::string_view::npos) return "Aufgabenblatt";
+  name = name.substr(first, name.find_last_not_of(" /") - first + 1);
   std::string escaped;
   for (const char c : name) {
     escaped += c;
@@ -70,20 +100,48 @@ struct WrongAnswer {
   std::string_view hint;
 };
 
-// A NUMERICAL field, as the XML holds it: the right whole number at 100 %, each other value that
-// a typical mistake gives at 0 % with its hint (a value only once, and never the right one).
+bool graded_exactly(Int128 value) {
+  return value >= -kMoodleExactWhole && value <= kMoodleExactWhole;
+}
+
+// A field, as the question's HTML holds it: the right whole number at 100 %, each other value
+// that a typical mistake gives at 0 % with its hint (a value once, with the hints of every
+// mistake that gives it, and never the right one). NUMERICAL with tolerance 0 where Moodle
+// grades each of its numbers exactly, else SHORTANSWER, matched digit for digit.
 void write_numerical_field(SheetOutput& out, Int128 right, std::span<const WrongAnswer> wrong,
                            FieldWeights& weights) {
-  out << '{' << weights.next() << ":NUMERICAL:=";
-  out.write_decimal(right) << ":0#Richtig";
-  std::array<Int128, 8> used{right};
-  std::size_t count = 1;
+  // Each wrong value with its hint, escaped once for the run; the hints of two mistakes that
+  // give one value joined, which is rare.
+  struct Wrong {
+    Int128 value;
+    std::string_view hint;
+    std::string joined;
+  };
+  std::array<Wrong, 8> values;
+  std::size_t count = 0;
+  bool exact = graded_exactly(right);
   for (const WrongAnswer& w : wrong) {
-    if (std::find(used.begin(), used.begin() + count, w.value) != used.begin() + count) continue;
-    assert(count < used.size());
-    used[count++] = w.value;
+    if (w.value == right) continue;
+    const std::string& hint = escape_text_once(w.hint);
+    Wrong* const same = std::find_if(values.begin(), values.begin() + count,
+                                     [&](const Wrong& v) { return v.value == w.value; });
+    if (same != values.begin() + count) {
+      if (same->joined.empty()) same->joined = same->hint;
+      same->joined += " Oder: " + hint;
+      same->hint = same->joined;
+      continue;
+    }
+    assert(count < values.size());
+    values[count].value = w.value;
+    values[count++].hint = hint;
+    exact = exact && graded_exactly(w.value);
+  }
+  const std::string_view tolerance = exact ? ":0" : "";
+  out << '{' << weights.next() << (exact ? ":NUMERICAL:=" : ":SHORTANSWER:=");
+  out.write_decimal(right) << tolerance << "#Richtig";
+  for (std::size_t i = 0; i < count; ++i) {
     out << "~%0%";
-    out.write_decimal(w.value) << ":0#" << escape_markup_once(w.hint);
+    out.write_decimal(values[i].value) << tolerance << '#' << values[i].hint;
   }
   out << '}';
 }
@@ -122,13 +180,13 @@ void write_choice_field(SheetOutput& out, const AnswerForm& form, const AnswerVa
   for (std::size_t i = 0; i < form.choices.size(); ++i) {
     if (i > 0) out << '~';
     if (i == value.choice) {
-      out << '=' << escape_markup_once(form.choices[i]) << "#Richtig";
+      out << '=' << escape_text_once(form.choices[i]) << "#Richtig";
       continue;
     }
-    out << escape_markup_once(form.choices[i]);
+    out << escape_text_once(form.choices[i]);
     for (const AnswerMistake& m : value.mistakes) {
       if (m.choice == i) {
-        out << '#' << escape_markup_once(m.hint);
+        out << '#' << escape_text_once(m.hint);
         break;
       }
     }
@@ -154,23 +212,22 @@ std::string_view closing(const AnswerForm& form) {
   return form.kind == AnswerKind::kPoint ? ")" : "";
 }
 
-// The head of an answer's paragraph, escaped twice: "<p>Fußpunkt F = (".
+// The head of an answer's paragraph: "<p>Fußpunkt F = (".
 std::string answer_head(const AnswerForm& form) {
-  return escape_markup("<p>" +
-                       escape_markup(std::string(form.label) + " = " + std::string(opening(form))));
+  return "<p>" + escape_text(std::string(form.label) + " = " + std::string(opening(form)));
 }
 
 // The pieces that the templates fill in.
 enum Piece : std::uint32_t { kHeadPiece = 1, kFeedbackPiece = 2 };
 
 // The end of every question after its general feedback.
-constexpr std::string_view kGeneralFeedbackEnd = "</text></generalfeedback>";
+constexpr std::string_view kGeneralFeedbackEnd = "]]></text></generalfeedback>";
 constexpr std::string_view kQuestionEnd =
-    "</text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
+    "]]></text></generalfeedback>\n    <penalty>0.3333333</penalty>\n"
     "    <hidden>0</hidden>\n  </question>\n";
 
-// The last paragraph of every question of the sheet, escaped twice, and the end of the
-// question text: how to enter whole numbers, and what each kind of answer needs beside them.
+// The last paragraph of every question of the sheet, and the end of the question text: how to
+// enter whole numbers, and what each kind of answer needs beside them.
 std::string instructions(std::span<const AnswerForm> forms) {
   std::string words =
       "Trage in jedes Feld eine ganze Zahl ein, eine negative mit dem Minus der Tastatur, etwa -3.";
@@ -180,8 +237,8 @@ std::string instructions(std::span<const AnswerForm> forms) {
       words += form.instruction;
     }
   }
-  return escape_markup("<p>" + escape_markup(words) + "</p>") +
-         "</text></questiontext>\n    <generalfeedback format=\"html\"><text>";
+  return "<p>" + escape_text(words) +
+         "</p>]]></text></questiontext>\n    <generalfeedback format=\"html\"><text><![CDATA[";
 }
 
 class MoodleWriter final : public SheetWriter {
@@ -189,26 +246,38 @@ class MoodleWriter final : public SheetWriter {
   explicit MoodleWriter(std::ostream& out) : SheetWriter(out, false) {}
 
   void start() override { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
-  // Each quiz in a category of its own: the title, then the setting with its seed, so that two
-  // imports never share a category; each group a subcategory of its own, so that a quiz can
-  // draw from one group.
+  // Each quiz in a category of its own: the title, then the family and its setting with every
+  // option that changes the sheet, then how many exercises and groups and the seed (or that the
+  // sheet is the whole pool), so that two different sheets never share a category; each group a
+  // subcategory of its own, so that a quiz can draw from one group.
   void begin_exercises(int group) override {
-    const std::string selection =
-        header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle");
-    const std::string category =
-        "$course$/top/" + category_name(header_.title) + "/" +
-        category_name(header_.family->category_setting() + ", " + selection) +
-        (header_.groups > 1 ? "/" + group_name(group) : "");
-    out_ << "  <question type=\"category\">\n    <category><text>" << escape_markup(category)
+    const SheetAbout& family = *header_.family;
+    std::string selection = "alle";
+    if (header_.seed) {
+      selection = std::to_string(header_.exercises) +
+                  (header_.exercises == 1 ? " Aufgabe" : " Aufgaben") +
+                  (header_.groups > 1 ? ", " + std::to_string(header_.groups) + " Gruppen" : "") +
+                  ", Seed " + std::to_string(*header_.seed);
+    }
+    // Points weigh the fields: each family's BE per exercise, in the sheet's order.
+    std::string points;
+    for (const SheetSlot& slot : header_.slots) {
+      points += (points.empty() ? "" : "/") + std::to_string(slot.points);
+    }
+    if (!points.empty()) points = ", " + points + " BE";
+    const std::string category = "$course$/top/" + category_name(header_.title) + "/" +
+                                 category_name(std::string(family.question_name()) + ": " +
+                                               family.category_setting() + points + ", " +
+                                               selection) +
+                                 (header_.groups > 1 ? "/" + group_name(group) : "");
+    out_ << "  <question type=\"category\">\n    <category><text>" << cdata(category)
          << "</text></category>\n    <info format=\"html\"><text>"
-         << escape_markup(plain_text(header_.family->about(header_.facts())))
+         << cdata(escape_text(plain_text(family.about(header_.facts()))))
          << "</text></info>\n  </question>\n";
   }
-  // The question text is HTML, which goes into the XML as escaped text: escaped twice where the
-  // HTML holds text. Escaping goes character by character, so the question is escaped in parts:
-  // its head and the worked solution through the templates of their numbers, the fields, which
-  // depend on which typical mistakes give the same number, written anew, and the words that
-  // every question shares escaped once.
+  // The question text is HTML in a CDATA section: its head and the worked solution through the
+  // templates of their numbers, the fields, which depend on which typical mistakes give the same
+  // number, written anew, and the words that every question shares made once for the sheet.
   void exercise(const SheetEntry& entry) override {
     // The name's seed and group before the template: a seed may have as many digits as its
     // markers.
@@ -216,16 +285,16 @@ class MoodleWriter final : public SheetWriter {
         std::string(entry.family.question_name()) + ", " +
         (header_.seed ? "Seed " + std::to_string(*header_.seed) : std::string("alle")) +
         (header_.groups > 1 ? ", " + group_name(entry.group) : "") + ", Aufgabe ";
-    out_ << "  <question type=\"cloze\">\n    <name><text>" << escape_markup(named);
+    out_ << "  <question type=\"cloze\">\n    <name><text><![CDATA[" << named;
     const std::uint32_t shape = write_task_piece(
         kHeadPiece, entry, [](std::uint64_t number, const TaskWords& words, std::string& text) {
           text += std::to_string(number);
-          text += "</text></name>\n    <questiontext format=\"html\"><text>";
-          text += escape_markup(
-              "<p>" +
-              escape_markup(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
-                            plain_text(words.givens.equation, Minus::kAscii)) +
-              "</p><p>" + escape_markup(plain_text(words.task, Minus::kAscii)) + "</p>");
+          text += "]]></text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>";
+          text += escape_text(plain_text(words.givens.sentence, Minus::kAscii) + ": " +
+                              plain_text(words.givens.equation, Minus::kAscii));
+          text += "</p><p>";
+          text += escape_text(plain_text(words.task, Minus::kAscii));
+          text += "</p>";
         });
     const Asked& asked = asked_of(entry.family, shape);
     const std::span<const AnswerForm> forms = asked.forms;
@@ -236,7 +305,6 @@ class MoodleWriter final : public SheetWriter {
     if (const int points = exercise_points(entry); points > 0) {
       weights = FieldWeights(shared_points(std::vector<int>(asked.fields, 1), points));
     }
-    // The fields, escaped as the rest: only their hints have characters that need it.
     for (std::size_t i = 0; i < forms.size(); ++i) {
       const AnswerForm& form = forms[i];
       out_ << asked.heads[i];
@@ -254,35 +322,42 @@ class MoodleWriter final : public SheetWriter {
           write_choice_field(out_, form, values[i], weights);
           break;
       }
-      out_ << escape_markup(std::string(closing(form)) + "</p>");
+      out_ << closing(form) << "</p>";
     }
     out_ << asked.instructions;
     write_solution_piece(
         kFeedbackPiece, entry, [](std::uint64_t, const SolutionWords& words, std::string& text) {
-          std::string feedback = "<ol>";
+          text += "<ol>";
           for (std::size_t i = 0; i < words.steps.size(); ++i) {
-            feedback += "<li>" + escape_markup(plain_text(words.steps[i]));
+            text += "<li>" + escape_text(plain_text(words.steps[i]));
             if (step_points(words, i) > 0) {
-              feedback += " (" + escape_markup(points_text(step_points(words, i))) + ")";
+              text += " (" + escape_text(points_text(step_points(words, i))) + ")";
             }
-            feedback += "</li>";
+            text += "</li>";
           }
-          feedback += "</ol><p>" + escape_markup(plain_text(words.result)) + "</p>";
-          text += escape_markup(feedback);
+          text += "</ol><p>" + escape_text(plain_text(words.result)) + "</p>";
         });
-    // Each root once more, with its value to three places, in digits and a comma.
+    // Each root once more, with its value: a whole one as that number, any other to three
+    // places, in digits and a comma.
     for (std::size_t i = 0; i < forms.size(); ++i) {
       if (forms[i].kind != AnswerKind::kRoot) continue;
-      out_ << escape_markup("<p>" +
-                            escape_markup(std::string(forms[i].value_name) + " = " +
-                                          plain_text(root(number(values[i].square))) + " ≈ "));
-      std::string approximately;
-      append_fixed(std::sqrt(static_cast<double>(values[i].square)), 3, approximately);
-      std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
-      out_ << approximately << "&lt;/p&gt;";
+      const AnswerValue& value = values[i];
+      out_ << "<p>"
+           << escape_text(std::string(forms[i].value_name) + " = " +
+                          plain_text(root(number(value.square))));
+      if (value.radicand == 1) {
+        out_ << " = ";
+        out_.write_decimal(value.factor);
+      } else {
+        std::string approximately;
+        append_fixed(std::sqrt(static_cast<double>(value.square)), 3, approximately);
+        std::replace(approximately.begin(), approximately.end(), '.', ',');  // German decimals
+        out_ << " ≈ " << approximately;
+      }
+      out_ << "</p>";
     }
     if (const int points = exercise_points(entry); points > 0) {
-      out_ << "</text></generalfeedback>\n    <defaultgrade>" << points << "</defaultgrade>"
+      out_ << kGeneralFeedbackEnd << "\n    <defaultgrade>" << points << "</defaultgrade>"
            << kQuestionEnd.substr(kGeneralFeedbackEnd.size());
     } else {
       out_ << kQuestionEnd;
@@ -292,7 +367,7 @@ class MoodleWriter final : public SheetWriter {
 
  private:
   // What a question of a family's task of one shape asks: its forms, the head of each one's
-  // paragraph and the instructions, escaped once for the sheet.
+  // paragraph and the instructions, made once for the sheet.
   struct Asked {
     std::span<const AnswerForm> forms;
     std::vector<std::string> heads;

@@ -133,6 +133,23 @@ long long percent_of(double relative_error) {
   return std::max(1LL, static_cast<long long>(std::ceil(relative_error * 100)));
 }
 
+std::string stated_estimate(const PoolSize& size) {
+  const ThreeDigits digits = three_digits(size.estimate);
+  if (digits.exponent == 0) return digits.mantissa;
+  // "1,23" and 12: 123 and ten zeros.
+  std::string whole = digits.mantissa;
+  std::erase(whole, ',');
+  whole.append(static_cast<std::size_t>(digits.exponent) + 1 - whole.size(), '0');
+  return whole;
+}
+
+std::string stated_error(const PoolSize& size) {
+  const long long percent = percent_of(size.relative_error);
+  const long long hundredths = percent % 100;
+  return std::to_string(percent / 100) + (hundredths < 10 ? ".0" : ".") +
+         std::to_string(hundredths);
+}
+
 std::string count_text(const PoolSize& size) {
   if (!size.estimated) return std::to_string(size.exact);
   const ThreeDigits digits = three_digits(size.estimate);

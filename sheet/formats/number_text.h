@@ -71,6 +71,13 @@ ThreeDigits three_digits(double value);
 // The precision of an estimate in whole percent, rounded up, at least 1.
 long long percent_of(double relative_error);
 
+// An estimated count as every form states it, in the numbers that JSON writes: the estimate as
+// the three digits that count_text shows, as a whole number ("1230000000000" for
+// "etwa 1,23 · 10^12"), and its error as the percent that precision_text shows, as a fraction
+// ("0.03" for "auf 3 % genau"). One estimate, one error, in the words and in the numbers.
+std::string stated_estimate(const PoolSize& size);
+std::string stated_error(const PoolSize& size);
+
 // A coordinate of a drawing, to two decimals, as printf's "%.2f" writes it: 12.50; and any
 // number to 1 to 6 places as "%.Nf" writes it, on every platform alike.
 std::string two_decimals(double value);

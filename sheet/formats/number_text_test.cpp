@@ -1,5 +1,7 @@
 #include "sheet/formats/number_text.h"
 
+#include "family/pool_size.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +34,33 @@ TEST(NumberText, WholeNumbersOfEveryWidth) {
   for (const std::uint64_t value : edges) {
     char text[24];
     EXPECT_EQ(std::string(text, write_digits(text, value)), std::to_string(value)) << value;
+  }
+}
+
+// An estimate as every form states it: its words and its numbers say the same, the estimate to
+// three digits and the error rounded up to a whole percent.
+TEST(NumberText, AnEstimateIsStatedAlikeInWordsAndNumbers) {
+  const struct {
+    double estimate, error;
+    const char* words;
+    const char* precision;
+    const char* number;
+    const char* fraction;
+  } cases[] = {
+      {49123.4, 0.0551, "etwa 49100", "auf 6 % genau", "49100", "0.06"},
+      {49123.4, 0.0549, "etwa 49100", "auf 6 % genau", "49100", "0.06"},
+      {1.0093e27, 0.0501, "etwa 1,01 · 10^27", "auf 6 % genau", "1010000000000000000000000000",
+       "0.06"},
+      {999.6, 0.001, "etwa 1000", "auf 1 % genau", "1000", "0.01"},
+      {9996000, 0.2, "etwa 1,00 · 10^7", "auf 20 % genau", "10000000", "0.20"},
+      {123, 2.0, "etwa 123", "auf 200 % genau", "123", "2.00"},
+  };
+  for (const auto& c : cases) {
+    const PoolSize size{.estimated = true, .estimate = c.estimate, .relative_error = c.error};
+    EXPECT_EQ(count_text(size), c.words);
+    EXPECT_EQ(precision_text(size), std::string("mit 95 % Wahrscheinlichkeit ") + c.precision);
+    EXPECT_EQ(stated_estimate(size), c.number);
+    EXPECT_EQ(stated_error(size), c.fraction);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "sheet/formats/markup.h"
 #include "sheet/formats/number_text.h"
 #include "sheet/formats/sheet_words.h"
 
@@ -122,8 +123,9 @@ class MarkdownWriter final : public SheetWriter {
 
   void begin_exercises(int group) override {
     if (group > 0) out_ << "\n---\n\n";
-    out_ << "# " << header_.title << (header_.groups > 1 ? " (" + group_name(group) + ")" : "")
-         << "\n\n"
+    // The title is the user's: escaped, so that it stays text.
+    out_ << "# " << escape_markdown(header_.title)
+         << (header_.groups > 1 ? " (" + group_name(group) + ")" : "") << "\n\n"
          << name_line() << "\n\n";
     if (const std::optional<Givens>& givens = shared_givens_) {
       out_ << plain_text(givens->sentence) << ": `" << plain_text(givens->equation) << "`\n\n";
@@ -211,16 +213,15 @@ class JsonWriter final : public SheetWriter {
   }
 
  private:
-  // What the sheet was drawn from: counted, or estimated with its error; and the line's end.
+  // What the sheet was drawn from: counted, or estimated as the words of the other forms state
+  // it, with its error, or bounded from above; and the line's end.
   static std::string pool_text(const PoolSize& pool) {
     std::string text;
     if (pool.estimated) {
-      // Estimates may pass 2^63: written from the double itself.
-      char whole[400];
-      std::snprintf(whole, sizeof whole, "%.0f", pool.estimate);
-      text = ",\"aus\":" + std::string(whole) + ",\"aus_genau\":false" +
-             ",\"aus_fehler\":" + two_decimals(pool.relative_error) + ",\"aus_sicherheit\":0." +
-             std::to_string(kConfidencePercent);
+      text = ",\"aus\":" + stated_estimate(pool) + ",\"aus_genau\":false" +
+             (pool.at_most ? std::string(",\"aus_weniger_als\":true")
+                           : ",\"aus_fehler\":" + stated_error(pool)) +
+             ",\"aus_sicherheit\":0." + std::to_string(kConfidencePercent);
     } else {
       text = ",\"aus\":" + std::to_string(pool.exact) + ",\"aus_genau\":true";
     }
