@@ -265,11 +265,11 @@ class MoodleWriter final : public SheetWriter {
       points += (points.empty() ? "" : "/") + std::to_string(slot.points);
     }
     if (!points.empty()) points = ", " + points + " BE";
-    const std::string category = "$course$/top/" + category_name(header_.title) + "/" +
-                                 category_name(std::string(family.question_name()) + ": " +
-                                               family.category_setting() + points + ", " +
-                                               selection) +
-                                 (header_.groups > 1 ? "/" + group_name(group) : "");
+    const std::string category =
+        "$course$/top/" + category_name(header_.title) + "/" +
+        category_name(std::string(family.question_name()) + ": " + family.category_setting() +
+                      points + ", " + selection) +
+        (header_.groups > 1 ? "/" + group_name(group) : "");
     out_ << "  <question type=\"category\">\n    <category><text>" << cdata(category)
          << "</text></category>\n    <info format=\"html\"><text>"
          << cdata(escape_text(plain_text(family.about(header_.facts()))))
@@ -325,18 +325,18 @@ class MoodleWriter final : public SheetWriter {
       out_ << closing(form) << "</p>";
     }
     out_ << asked.instructions;
-    write_solution_piece(
-        kFeedbackPiece, entry, [](std::uint64_t, const SolutionWords& words, std::string& text) {
-          text += "<ol>";
-          for (std::size_t i = 0; i < words.steps.size(); ++i) {
-            text += "<li>" + escape_text(plain_text(words.steps[i]));
-            if (step_points(words, i) > 0) {
-              text += " (" + escape_text(points_text(step_points(words, i))) + ")";
-            }
-            text += "</li>";
-          }
-          text += "</ol><p>" + escape_text(plain_text(words.result)) + "</p>";
-        });
+    write_solution_piece(kFeedbackPiece, entry,
+                         [](std::uint64_t, const SolutionWords& words, std::string& text) {
+                           text += "<ol>";
+                           for (std::size_t i = 0; i < words.steps.size(); ++i) {
+                             text += "<li>" + escape_text(plain_text(words.steps[i]));
+                             if (step_points(words, i) > 0) {
+                               text += " (" + escape_text(points_text(step_points(words, i))) + ")";
+                             }
+                             text += "</li>";
+                           }
+                           text += "</ol><p>" + escape_text(plain_text(words.result)) + "</p>";
+                         });
     // Each root once more, with its value: a whole one as that number, any other to three
     // places, in digits and a comma.
     for (std::size_t i = 0; i < forms.size(); ++i) {
