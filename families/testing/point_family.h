@@ -1,7 +1,8 @@
 // A family of exercises for the tests of the seam, as small as a family can be: the points P of
 // the range's box, each once, and the question for the sum of P's coordinates, one whole
-// number, and whether it is even, a choice of two. It goes through every form, the practice page and --zaehlen like the real families,
-// and shows what a family must bring and nothing more (docs/eine_neue_aufgabenart.md).
+// number, and whether it is even, a choice of two. It goes through every form, the practice
+// page and --zaehlen like the real families, and shows what a family must bring and nothing
+// more (docs/eine_neue_aufgabenart.md).
 #pragma once
 
 #include "family/exercise_family.h"
