@@ -133,7 +133,10 @@ struct PlainText {
         const Formula* under = part_of(f, p.part + 1u);
         wrapped(over, over != nullptr && in_parentheses_on_one_line(*over));
         out += " / ";
-        wrapped(under, under != nullptr && in_parentheses_on_one_line(*under));
+        // A negative divisor in parentheses, as a negative factor is: "30 / (−6)".
+        wrapped(under,
+                under != nullptr && (in_parentheses_on_one_line(*under) ||
+                                     (under->kind == Formula::Kind::kNumber && under->number < 0)));
         return;
       }
       case PieceKind::kRoot: {
