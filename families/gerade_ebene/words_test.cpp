@@ -68,7 +68,7 @@ TEST(LinePlaneWords, WorkedSolutionsStepByStep) {
        {1, 0, -1},
        {"n · A = 0 · 1 + (−1) · 2 + 3 · 0 = −2", "n · w = 0 · 1 + (−1) · 0 + 3 · (−1) = −3",
         "eingesetzt: n · (A + t · w) = −2 + (−3) · t = 4",
-        "eine Lösung: t = (C − n · A) / (n · w) = 6 / −3 = −2",
+        "eine Lösung: t = (C − n · A) / (n · w) = 6 / (−3) = −2",
         "Schnittpunkt: S = A + t · w = (1 | 2 | 0) + (−2) · (1 | 0 | −1) = (−1 | 2 | 2)",
         "Probe: n · S = 0 · (−1) + (−1) · 2 + 3 · 2 = 4"}},
       {"parallel, |n| = 3, the distance 11 / 3",
