@@ -212,7 +212,10 @@
     // with the page's limits; for a family's, what its value is and what an empty field means
     // (the "Vorgabe" of its help), without the command line's names.
     const kOwnHelp = {
-      "--aufgabe": "Welche Art von Aufgaben auf dem Blatt steht.",
+      "--aufgabe": "Welche Art von Aufgaben auf dem Blatt steht. Eine Klassenarbeit mischt " +
+                   "mehrere Arten: Anzahl leer oder 0 heißt, die Art kommt nicht vor; kein Fall " +
+                   "angekreuzt heißt, alle Fälle. Jede Aufgabe hat dann ihre eigene Gerade oder " +
+                   "Ebene, außer die Felder ihrer Art legen sie fest, und zeigt ihre Punkte (BE).",
       "--grenzen": "Alle Zahlen der Aufgaben liegen in diesem Bereich. Leer: −10 bis 10.",
       "--anzahl": "Wie viele Aufgaben, zufällig ausgewählt. Im Browser höchstens " +
                   kMostInPage.toLocaleString("de-DE") + " auf dem ganzen Blatt (alle Gruppen " +
@@ -224,11 +227,41 @@
       "--teil": "Das ganze Blatt, oder nur die Aufgaben oder nur die Lösungen.",
       "--titel": "Die Überschrift über dem Blatt, höchstens " + kMostTitleBytes + " Zeichen " +
                  "(Umlaute und Sonderzeichen zählen doppelt). Leer: die Art der Aufgaben.",
+      "--notenschluessel": "Unter der Summe der Punkte die Noten 1 bis 6. Eigene Grenzen: ab " +
+                           "wie viel Prozent der Punkte es die Noten 1 bis 5 gibt, durch " +
+                           "Kommas getrennt; darunter 6.",
     };
+    // A help line of the tool in a teacher's words: an option it names by its field's label.
+    function teacherWords(text) {
+      return text.replace(/\s*\n\s*/g, " ").replace(/--[a-z-]+/g, (name) => {
+        const row = rows.find((r) => r.name === name);
+        return row ? "„" + label(row) + "“" : name;
+      });
+    }
+    // The help of the fields whose words depend on the families chosen: the points (BE) and
+    // the sheet without a calculator, each family's line.
+    function chosenHelp(row, chosen) {
+      const each = (key) => chosen.map((f) => f.title + ": " + teacherWords(f[key]) + ".")
+                                  .join(" ");
+      if (row.name === "--punkte") {
+        const example = chosen.slice(0, 2).map((f, i) => f.name + ":" + (4 + 2 * i)).join(",");
+        return "Eine Zahl von 1 bis 100 für jede Aufgabe" +
+               (chosen.length > 1 ? ", oder für jede Art einzeln, etwa " + example : "") +
+               "; die Schritte der Lösung teilen sie sich. Leer: " + each("points");
+      }
+      if (row.name === "--hilfsmittelfrei") {
+        const range = /zwischen (-?\d+) und (-?\d+)/.exec(row.help);
+        return "Nur Aufgaben, die ohne Taschenrechner gehen" +
+               (range ? ", jede Zahl zwischen " + minus(range[1]) + " und " + minus(range[2]) : "") +
+               ". " + each("calculator_free");
+      }
+      return helpText(row);
+    }
     function helpText(row) {
-      if (kOwnHelp[row.name]) return kOwnHelp[row.name];
       const given = /\(Vorgabe:? ([^)]*)\)/.exec(row.help);
       const empty = given ? " Leer: " + minus(given[1].replace(/,/g, ", ")) + "." : "";
+      if (row.grammar === "optional_text" && kOwnHelp[row.name]) return kOwnHelp[row.name] + empty;
+      if (kOwnHelp[row.name]) return kOwnHelp[row.name];
       const range = (least, most) =>
           most >= 9e15 ? (least > -9e15 ? " ab " + minus(least) : "")
                        : " von " + minus(least) + " bis " + minus(most);
@@ -244,6 +277,114 @@
       const given = /\(Vorgabe:? ([^)\s]*)\)/.exec(row.help);
       return given && row.names.includes(given[1]) ? given[1] : row.names[0];
     }
+    // The class test: "Art der Aufgaben" set to kClassTest shows a row for each family with its
+    // count and, where it has a cases option, its cases; the page makes
+    // --aufgabe=NAME:COUNT[:CASE+CASE...],... of the rows with a count, in the rows' order (the
+    // families' own, or the order a link gave) and each row's cases in the order a link gave,
+    // then in their own. The row's inputs join the field's, after its select.
+    const kClassTest = ":klassenarbeit";
+    const testRows = [];  // {family, tr, count, cases: [{name, input}], order: [case names]}
+    let testBody = null;
+    function classTestTable(id, inputs, describe) {
+      const table = document.createElement("table");
+      table.className = "test";
+      table.id = id + "-liste";
+      const caption = document.createElement("caption");
+      caption.textContent = "Aufgaben der Klassenarbeit";
+      const head = document.createElement("tr");
+      for (const [text, cls] of [["Art", ""], ["Anzahl", "zahl"], ["Fälle (keiner: alle)", ""]]) {
+        const th = document.createElement("th");
+        th.scope = "col";
+        th.textContent = text;
+        if (cls) th.className = cls;
+        head.append(th);
+      }
+      const thead = document.createElement("thead");
+      thead.append(head);
+      testBody = document.createElement("tbody");
+      for (const family of families) {
+        const tr = document.createElement("tr");
+        const name = document.createElement("th");
+        name.scope = "row";
+        name.textContent = family.title;
+        const countCell = document.createElement("td");
+        countCell.className = "zahl";
+        const count = document.createElement("input");
+        count.type = "text";
+        count.inputMode = "numeric";
+        count.autocomplete = "off";
+        count.className = "count";
+        count.id = id + "-anzahl-" + family.name;
+        count.setAttribute("aria-label", "Anzahl: " + family.title);
+        describe(count);
+        countCell.append(count);
+        inputs.push(count);
+        const casesCell = document.createElement("td");
+        const cases = [];
+        const casesRow = family.options.find((r) => r.name === family.cases);
+        for (const caseName of casesRow ? casesRow.names : []) {
+          const wrap = document.createElement("label");
+          const box = document.createElement("input");
+          box.type = "checkbox";
+          box.id = id + "-fall-" + family.name + "-" + caseName;
+          box.setAttribute("aria-label", family.title + ": " + caseName);
+          describe(box);
+          wrap.append(box, document.createTextNode(" " + caseName));
+          casesCell.append(wrap);
+          inputs.push(box);
+          cases.push({ name: caseName, input: box });
+        }
+        tr.append(name, countCell, casesCell);
+        testBody.append(tr);
+        testRows.push({ family, tr, count, cases, order: [] });
+      }
+      table.append(caption, thead, testBody);
+      return table;
+    }
+    const counted = (r) => r.count.value.trim() !== "" && !/^0+$/.test(r.count.value.trim());
+    // The value of --aufgabe for the rows: those with a count; where each has none or 0, those
+    // with a 0, for the tool to say what a count is; "" where no count is typed.
+    function testList() {
+      const typed = testRows.filter((r) => r.count.value.trim() !== "");
+      const listed = typed.some(counted) ? typed.filter(counted) : typed;
+      return listed.map((r) => {
+        const ticked = r.cases.filter((c) => c.input.checked).map((c) => c.name);
+        ticked.sort((a, b) => {
+          const at = (name) => (r.order.includes(name) ? r.order.indexOf(name) : r.order.length);
+          return at(a) - at(b);
+        });
+        return r.family.name + ":" + r.count.value.trim() + (ticked.length ? ":" + ticked.join("+") : "");
+      }).join(",");
+    }
+    // The rows of a class test's list of a link, in its order; false where the list is not one
+    // the table can hold as it was written.
+    function fillTest(list) {
+      for (const r of testRows) r.order = [];
+      const order = [];
+      let fits = true;
+      for (const item of list === "" ? [] : list.split(",")) {
+        const [name, count, cases, ...more] = item.split(":");
+        const r = testRows.find((t) => t.family.name === name);
+        if (!r || order.includes(r) || more.length > 0) {
+          fits = false;
+          continue;
+        }
+        order.push(r);
+        r.count.value = count === undefined ? "" : count;
+        for (const caseName of cases === undefined ? [] : cases.split("+")) {
+          const c = r.cases.find((x) => x.name === caseName);
+          if (c) c.input.checked = true;
+          if (c) r.order.push(caseName);
+          else fits = false;
+        }
+      }
+      const rest = testRows.filter((r) => !order.includes(r))
+                           .sort((a, b) => families.indexOf(a.family) - families.indexOf(b.family));
+      testRows.splice(0, testRows.length, ...order, ...rest);
+      for (const r of testRows) testBody.append(r.tr);
+      return fits && testList() === list;
+    }
+
     // Fields whose numbers may be negative get the phone's keyboard with a minus.
     const negative = (row) => row.least < 0;
     for (const row of rows) {
@@ -262,7 +403,7 @@
       help.textContent = helpText(row);
       const inputs = [];
       const describe = (input) => input.setAttribute("aria-describedby", error.id + " " + help.id);
-      if (row.grammar === "flag") {
+      if (row.grammar === "flag" || row.grammar === "optional_text") {
         const wrap = document.createElement("label");
         wrap.className = "check";
         const input = document.createElement("input");
@@ -272,6 +413,24 @@
         wrap.append(input, document.createTextNode(label(row)));
         box.append(wrap);
         inputs.push(input);
+        if (row.grammar === "optional_text") {
+          // Its value, where it is given, beside the flag: shown once the flag is ticked.
+          const line = document.createElement("div");
+          line.className = "inputs";
+          const text = document.createElement("input");
+          text.type = "text";
+          text.id = id + "-wert";
+          text.className = "wide";
+          text.autocomplete = "off";
+          text.spellcheck = false;
+          const given = /\(Vorgabe:? ([^)]*)\)/.exec(row.help);
+          text.placeholder = given ? given[1] : "";
+          text.setAttribute("aria-label", label(row) + ", eigene Grenzen");
+          describe(text);
+          line.append(text);
+          box.append(line);
+          inputs.push(text);
+        }
       } else {
         const caption = document.createElement(row.grammar.endsWith("wholes") ? "span" : "label");
         caption.className = "label";
@@ -282,7 +441,7 @@
         const parts = { four_wholes: 4, three_wholes: 3, two_wholes: 2 }[row.grammar] || 1;
         for (let i = 0; i < parts; ++i) {
           let input;
-          if (row.grammar === "choice") {
+          if (row.grammar === "choice" || row.grammar === "families") {
             // The choice's default (its help's "Vorgabe", else its first name) is the empty
             // value, which the field leaves out of the command.
             input = document.createElement("select");
@@ -294,10 +453,18 @@
               option.textContent = family ? family.title : kPartWords[name] || name;
               input.append(option);
             }
+            if (row.grammar === "families") {
+              const option = document.createElement("option");
+              option.value = kClassTest;
+              option.textContent = "Klassenarbeit (mehrere Arten)";
+              input.append(option);
+            }
           } else {
             input = document.createElement("input");
             input.type = "text";
-            input.inputMode = row.grammar === "title" || negative(row) ? "text" : "numeric";
+            input.inputMode = row.grammar === "whole" || row.grammar.endsWith("wholes") ||
+                              row.grammar === "seed" ? (negative(row) ? "text" : "numeric")
+                                                     : "text";
             input.autocomplete = "off";
             input.setAttribute("autocapitalize", "off");
             input.spellcheck = false;
@@ -325,6 +492,7 @@
           line.append(again);
         }
         box.append(caption, line);
+        if (row.grammar === "families") box.append(classTestTable(id, inputs, describe));
       }
       box.append(error, help);
       form.append(box);
@@ -336,21 +504,61 @@
       const field = fields.get(name);
       return Boolean(field && !field.box.hidden && field.inputs[0].checked);
     }
-    function chosenFamily() {
+    function classTest() {
       const field = fields.get("--aufgabe");
-      return (field && field.inputs[0].value) || families[0].name;
+      return Boolean(field && field.inputs[0].value === kClassTest);
     }
+    // The families on the sheet: the one chosen, or those of the class test with a count.
+    function chosenFamilies() {
+      if (classTest()) return testRows.filter(counted).map((r) => r.family);
+      const field = fields.get("--aufgabe");
+      return [families.find((f) => field && f.name === field.inputs[0].value) || families[0]];
+    }
+    // The options of a sheet with points: a class test's, or those of a count of one family.
+    const kPointsOptions = new Set(["--punkte", "--notenschluessel"]);
     function showLines() {
-      const family = chosenFamily();
+      const test = classTest();
+      const chosen = chosenFamilies();
+      const names = chosen.map((f) => f.name);
+      const count = fields.get("--anzahl");
+      const counting = Boolean(count && count.inputs[0].value.trim() !== "");
+      // On a class test each exercise has givens of its own unless its family's fixing fields
+      // are filled: the flag of its own givens is not a field then, and counts as ticked for
+      // the fields it shows.
+      const own = new Map();
+      const filled = (name) => fields.has(name) &&
+                               fields.get(name).inputs.some((i) => i.value.trim() !== "");
+      for (const family of test ? chosen : []) {
+        if (family.own_givens === "") continue;
+        own.set(family.own_givens, own.get(family.own_givens) ||
+                                   !family.fixed_givens.some(filled));
+      }
+      const on = (name) => (own.has(name) ? own.get(name) : checked(name));
       // Flags first, so that the fields they show or hide see them as they stand.
       const order = [...fields.values()].sort((a, b) => (a.row.grammar === "flag" ? 0 : 1) -
                                                         (b.row.grammar === "flag" ? 0 : 1));
       for (const field of order) {
         const row = field.row;
-        field.box.hidden = (row.families !== null && !row.families.includes(family)) ||
-                           (row.hidden_with !== "" && checked(row.hidden_with)) ||
-                           (row.shown_with !== "" && !checked(row.shown_with));
+        field.box.hidden = (row.families !== null && !row.families.some((f) => names.includes(f))) ||
+                           own.has(row.name) ||
+                           (row.hidden_with !== "" && !own.has(row.hidden_with) &&
+                            checked(row.hidden_with)) ||
+                           (row.shown_with !== "" && !on(row.shown_with)) ||
+                           // A class test's counts and cases are in its table.
+                           (test && (row.name === "--anzahl" ||
+                                     families.some((f) => f.cases === row.name))) ||
+                           (kPointsOptions.has(row.name) && !test && !counting) ||
+                           (row.name === "--hilfsmittelfrei" &&
+                            chosen.some((f) => f.calculator_free === ""));
+        if (row.grammar === "optional_text") {
+          field.inputs[1].parentElement.hidden = !field.inputs[0].checked;
+        }
+        if (row.name === "--punkte" || row.name === "--hilfsmittelfrei") {
+          field.box.querySelector(".help").textContent = chosenHelp(row, chosen);
+        }
       }
+      const table = fields.has("--aufgabe") && fields.get("--aufgabe").box.querySelector("table");
+      if (table) table.hidden = !test;
     }
 
     // The arguments the form stands for, as the command line takes them: an empty field is the
@@ -361,6 +569,16 @@
         if (field.box.hidden) continue;
         if (field.row.grammar === "flag") {
           if (field.inputs[0].checked) args.push(name);
+          continue;
+        }
+        if (field.row.grammar === "optional_text") {
+          const value = field.inputs[1].value.trim();
+          if (field.inputs[0].checked) args.push(value === "" ? name : name + "=" + value);
+          continue;
+        }
+        if (field.row.grammar === "families" && classTest()) {
+          const list = testList();
+          if (list !== "") args.push(name + "=" + list);
           continue;
         }
         const values = field.inputs.map((input) => input.value.trim());
@@ -383,6 +601,7 @@
           if (input.type === "checkbox") input.checked = false; else input.value = "";
         }
       }
+      fillTest("");
       const problem = (field, arg) => {
         const message = tool.check([arg]).message;
         linkProblems.set(field, "Im Link: " + (message || arg + " passt nicht in dieses Feld"));
@@ -400,10 +619,33 @@
           if (equals >= 0) problem(field, arg);
           continue;
         }
+        if (field.row.grammar === "optional_text") {
+          field.inputs[0].checked = true;
+          field.inputs[1].value = equals < 0 ? "" : arg.slice(equals + 1);
+          continue;
+        }
+        if (field.row.grammar === "families") {
+          // A list is a class test; the last --aufgabe counts, as on the command line.
+          const value = equals < 0 ? "" : arg.slice(equals + 1);
+          for (const input of field.inputs) {
+            if (input.type === "checkbox") input.checked = false; else input.value = "";
+          }
+          linkProblems.delete(field);
+          if (/[:,]/.test(value)) {
+            field.inputs[0].value = kClassTest;
+            if (!fillTest(value)) problem(field, arg);
+            continue;
+          }
+          fillTest("");
+        }
         const values = equals < 0 ? [""] : arg.slice(equals + 1).split(",");
-        if (field.inputs.length > 1 && values.length !== field.inputs.length) problem(field, arg);
-        field.inputs.forEach((input, i) => {
-          const value = field.inputs.length === 1 ? values.join(",") : values[i] || "";
+        if (field.row.grammar !== "families" && field.inputs.length > 1 &&
+            values.length !== field.inputs.length) {
+          problem(field, arg);
+        }
+        const parts = field.row.grammar === "families" ? field.inputs.slice(0, 1) : field.inputs;
+        parts.forEach((input, i) => {
+          const value = parts.length === 1 ? values.join(",") : values[i] || "";
           if (input.tagName === "SELECT") {
             const chosen = value === defaultName(field.row) ? "" : value;
             input.value = chosen;
@@ -471,7 +713,9 @@
       const arg = args.find((a) => a.startsWith("--seed="));
       return arg ? arg.slice(7) : "";
     }
-    const drawnSheet = (args) => args.some((a) => a.startsWith("--anzahl="));
+    // A sheet is drawn where a count or a class test's list chooses its exercises.
+    const drawnSheet = (args) =>
+        args.some((a) => a.startsWith("--anzahl=") || /^--aufgabe=.*[:,]/.test(a));
     // The arguments of the sheet on show with the seed it was drawn with: the link and the
     // files name it.
     function sheetArguments() {
@@ -482,7 +726,8 @@
     // The arguments as a link: each encoded, "=" and "," left as they read best.
     function linkOf(args) {
       return location.href.replace(/#.*$/, "") + "#" +
-             args.map((a) => encodeURIComponent(a).replace(/%3D/g, "=").replace(/%2C/g, ","))
+             args.map((a) => encodeURIComponent(a).replace(/%3D/g, "=").replace(/%2C/g, ",")
+                                 .replace(/%3A/g, ":").replace(/%2B/g, "+"))
                  .join("&");
     }
     function setOutputs(enabled) {
@@ -497,11 +742,19 @@
 
     // The page's own limits: the exercises over all groups, and the title in its bytes (said in
     // characters).
+    // The exercises of one group: the count, or a class test's counts; null where the sheet
+    // takes the whole pool.
+    function perGroup() {
+      if (classTest()) {
+        return testRows.filter(counted).reduce((sum, r) => sum + Number(r.count.value.trim()), 0);
+      }
+      return valueOf("--anzahl") === "" ? null : Number(valueOf("--anzahl"));
+    }
     function pageLimit() {
-      const count = Number(valueOf("--anzahl"));
+      const count = perGroup();
       const groups = Number(valueOf("--gruppen")) || 1;
-      if (valueOf("--anzahl") !== "" && count * groups > kMostInPage) {
-        return { option: "--anzahl",
+      if (count !== null && count * groups > kMostInPage) {
+        return { option: classTest() ? "--aufgabe" : "--anzahl",
                  message: "Im Browser höchstens " + kMostInPage.toLocaleString("de-DE") +
                           " Aufgaben auf dem ganzen Blatt, hier " +
                           (count * groups).toLocaleString("de-DE") +
@@ -534,9 +787,12 @@
       if (trouble) {
         showMessage(trouble.message, "", trouble.field);
       } else {
-        // The title's length first, said in characters; then the tool's verdict; then the
-        // count the page makes.
-        const title = titleLimit();
+        // A class test without a count first; the title's length, said in characters; then
+        // the tool's verdict; then the count the page makes.
+        const title = classTest() && testList() === ""
+                          ? { option: "--aufgabe",
+                              message: "Trage bei mindestens einer Art der Aufgaben eine Anzahl ein." }
+                          : titleLimit();
         const verdict = title ? null : tool.check(args);
         const limit = title || verdict.message ? null : pageLimit(args);
         const found = title || (verdict.message ? verdict : limit);
@@ -553,9 +809,9 @@
         ready();
         return;
       }
-      const count = Number(valueOf("--anzahl"));
+      const count = perGroup();
       const groups = Number(valueOf("--gruppen")) || 1;
-      if (askFirst && valueOf("--anzahl") !== "" && count * groups > kRestoredAtOnce) {
+      if (askFirst && count !== null && count * groups > kRestoredAtOnce) {
         showPreviewButton(count * groups);
         return;
       }
@@ -586,7 +842,7 @@
       $("hinweis").textContent = "Die Vorschau entsteht …";
       // Without a count the sheet holds the whole pool: counted first, and refused where the
       // page would make more than it may.
-      if (valueOf("--anzahl") === "") {
+      if (perGroup() === null) {
         const poolArgs = args.filter((a) => {
           const row = fields.get(a.split("=")[0]);
           return !(row && row.row.sheet_only);
