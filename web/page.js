@@ -581,7 +581,9 @@
           if (list !== "") args.push(name + "=" + list);
           continue;
         }
-        const values = field.inputs.map((input) => input.value.trim());
+        // A single family: the select alone.
+        const inputs = field.row.grammar === "families" ? field.inputs.slice(0, 1) : field.inputs;
+        const values = inputs.map((input) => input.value.trim());
         if (values.every((v) => v === "")) continue;
         args.push(name + "=" + values.join(","));
       }

@@ -117,6 +117,22 @@ function blank() {
   values[id("--ganzer-abstand")] = false;
   values[id("--spiegelpunkt")] = false;
   values[id("--teil")] = "";
+  values[id("--aufgabe")] = "";
+  values[id("--punkte")] = "";
+  values[id("--notenschluessel", "wert")] = "";
+  for (const option of ["--notenschluessel", "--hilfsmittelfrei"]) values[id(option)] = false;
+  return values;
+}
+// A class test's table: its counts by family and the cases ticked, every other row empty.
+async function classTest(page, counts, cases = {}) {
+  const ids = await page.$$eval(`#${id("--aufgabe")}-liste input`, (inputs) => inputs.map((i) => i.id));
+  const values = { [id("--aufgabe")]: ":klassenarbeit" };
+  for (const input of ids) {
+    const count = /-anzahl-(.*)$/.exec(input);
+    const ticked = /-fall-([a-z]+-[a-z]+)-(.*)$/.exec(input);
+    if (count) values[input] = counts[count[1]] || "";
+    if (ticked) values[input] = (cases[ticked[1]] || []).includes(ticked[2]);
+  }
   return values;
 }
 
@@ -155,16 +171,16 @@ try {
                                                [id("--grenzen", 2)]: "2147483647",
                                                [id("--anzahl")]: "3", [id("--seed")]: "4" } },
   ];
-  for (const setting of settings) {
-    await fill(page, Object.assign(blank(), setting.values));
-    const args = words(await page.$eval("#befehl", (el) => el.textContent)).slice(1);
+  // How many of `list`'s downloads of the sheet on show are the native program's bytes for the
+  // arguments the page shows, each named by its seed and part; a difference is printed.
+  const sameDownloads = async (args, list, target = page) => {
     let same = 0;
     const seed = args.find((a) => a.startsWith("--seed=")).slice(7);
     const endings = { text: ".txt", markdown: ".md", json: ".jsonl", html: ".html", latex: ".tex",
                       moodle: "-moodle.xml", uebung: "-uebung.html" };
-    for (const format of formats) {
-      await page.click(`#downloads button[data-format=${format}]`);
-      const file = await downloaded(page);
+    for (const format of list) {
+      await target.click(`#downloads button[data-format=${format}]`);
+      const file = await downloaded(target);
       const expected = execFileSync(native, [...args, "--format", format]);
       const part = args.find((a) => a.startsWith("--teil="));
       const name = `aufgabenblatt-${seed}${part ? "-" + part.slice(7) : ""}${endings[format]}`;
@@ -179,6 +195,14 @@ try {
                     JSON.stringify(expected.subarray(Math.max(0, at - 40), at + 40).toString()));
       }
     }
+    return same;
+  };
+  const shownArguments = async (target = page) =>
+      words(await target.$eval("#befehl", (el) => el.textContent)).slice(1);
+  for (const setting of settings) {
+    await fill(page, Object.assign(blank(), setting.values));
+    const args = await shownArguments();
+    const same = await sameDownloads(args, formats);
     check(same === formats.length,
           `${setting.name}: every download is the native sheet, named by its seed and part ` +
           `(${args.join(" ")})`);
@@ -245,6 +269,85 @@ try {
   const empty = await page.$eval("#hinweis", (el) => el.textContent);
   check(empty.includes("gibt es keine Aufgabe") &&
         (await page.$eval("#drucken", (el) => el.disabled)), "an empty pool is said so");
+
+  // --- A class test from the form's table: the command line it shows, its downloads the
+  // native bytes; a link restores the table in its own order, and so does a reload --------------
+  {
+    const test = Object.assign(blank(), await classTest(page,
+        { "lot-gerade": "2", "gerade-ebene": "1", "gerade-gerade": "1" },
+        { "gerade-ebene": ["parallel"] }), {
+      [id("--punkte")]: "lot-gerade:5,gerade-ebene:6", [id("--notenschluessel")]: true,
+      [id("--notenschluessel", "wert")]: "85,70,55,40,20", [id("--hilfsmittelfrei")]: true,
+      [id("--seed")]: "12" });
+    await fill(page, test);
+    const args = await shownArguments();
+    const expected = ["--aufgabe=lot-gerade:2,gerade-ebene:1:parallel,gerade-gerade:1", "--seed=12",
+                      "--punkte=lot-gerade:5,gerade-ebene:6", "--notenschluessel=85,70,55,40,20",
+                      "--hilfsmittelfrei"];
+    const hidden = await page.$eval(`[data-option="--anzahl"]`, (el) => el.hidden);
+    check(JSON.stringify(args) === JSON.stringify(expected) && hidden,
+          `a class test from the table, without "Anzahl": ${args.join(" ")}`);
+    const same = await sameDownloads(args, ["html", "latex", "moodle"]);
+    check(same === 3, "the class test's HTML, LaTeX and Moodle files are the native bytes");
+
+    // A link in an order of its own, with cases in theirs: the table shows it so, the page makes
+    // the same sheet, and a reload keeps it.
+    const list = "gerade-gerade:1:windschief+identisch,lot-ebene:2";
+    const link = await open(`#--aufgabe=${list}&--seed=4&--punkte=3&--notenschluessel`);
+    const table = async (target) => target.evaluate((field) => ({
+      choice: document.getElementById(field).value,
+      rows: [...document.querySelectorAll(`#${field}-liste tbody tr`)].map((tr) =>
+        [tr.querySelector("input").value,
+         [...tr.querySelectorAll("input[type=checkbox]:checked")].map((c) => c.id.replace(/.*-/, ""))]
+            .flat().join(" ")),
+      shown: !document.getElementById(field + "-liste").hidden,
+    }), id("--aufgabe"));
+    const restored = await table(link.page);
+    const linked = await shownArguments(link.page);
+    check(restored.choice === ":klassenarbeit" && restored.shown &&
+          JSON.stringify(restored.rows.slice(0, 2)) === JSON.stringify(["1 identisch windschief", "2"]) &&
+          restored.rows.slice(2).every((r) => r === "") && linked[0] === `--aufgabe=${list}` &&
+          linked.includes("--notenschluessel") &&
+          (await sameDownloads(linked, ["html"], link.page)) === 1,
+          `a link with a class test restores its table (${restored.rows.join(" | ")}) and its sheet`);
+    await link.page.reload();
+    await link.page.waitForSelector("body[data-bereit=ja]");
+    await settled(link.page);
+    const again = await table(link.page);
+    check(JSON.stringify(again) === JSON.stringify(restored) &&
+          JSON.stringify(await shownArguments(link.page)) === JSON.stringify(linked),
+          `a reload keeps the class test (${link.page.url().replace(/.*#/, "#")})`);
+    await link.page.close();
+  }
+  // The fields of points: on one family with a count, not without one.
+  {
+    await fill(page, Object.assign(blank(), { [id("--anzahl")]: "" }));
+    const without = await page.$eval(`[data-option="--punkte"]`, (el) => el.hidden);
+    await fill(page, Object.assign(blank(), { [id("--anzahl")]: "3", [id("--seed")]: "1",
+                                              [id("--punkte")]: "5", [id("--notenschluessel")]: true }));
+    const args = await shownArguments();
+    check(without && args.join(" ") === "--anzahl=3 --seed=1 --punkte=5 --notenschluessel" &&
+          (await sameDownloads(args, ["text"])) === 1,
+          `points and the grade scale on one family with a count: ${args.join(" ")}`);
+  }
+  // Wrong class tests, said at their fields by the tool (or by the page where no count is typed).
+  for (const w of [
+      { values: await classTest(page, { "lot-gerade": "0", "lot-ebene": "0" }), field: "--aufgabe",
+        says: "--aufgabe: nach lot-gerade: folgt die Anzahl der Aufgaben, eine ganze Zahl von 1 bis" },
+      { values: await classTest(page, {}), field: "--aufgabe", says: "Trage bei mindestens einer Art" },
+      { values: Object.assign(await classTest(page, { "lot-ebene": "2" }),
+                              { [id("--hilfsmittelfrei")]: true, [id("--grenzen", 1)]: "1000",
+                                [id("--grenzen", 2)]: "2000" }),
+        field: "--grenzen", says: "--hilfsmittelfrei: jede Zahl liegt zwischen -999 und 999" },
+      { values: Object.assign(await classTest(page, { "lot-gerade": "1" }),
+                              { [id("--punkte")]: "lot-ebene:4" }),
+        field: "--punkte", says: "--punkte erwartet eine ganze Zahl von 1 bis 100" },
+  ]) {
+    await fill(page, Object.assign(blank(), w.values));
+    const message = await page.$eval(`#${id(w.field)}-fehler`, (el) => el.textContent);
+    const disabled = await page.$eval("#drucken", (el) => el.disabled);
+    check(message.startsWith(w.says) && disabled, `a wrong class test at ${w.field}: ${message}`);
+  }
 
   // --- Large settings stay responsive: a key typed meanwhile is echoed within 200 ms, and the
   // preview says how much of the sheet it shows; the page's own limits are said at the field --
