@@ -318,6 +318,16 @@ try {
           JSON.stringify(await shownArguments(link.page)) === JSON.stringify(linked),
           `a reload keeps the class test (${link.page.url().replace(/.*#/, "#")})`);
     await link.page.close();
+    // A link of one family, as before class tests: its select, its fields, its sheet.
+    const one = ["--aufgabe=gerade-ebene", "--anzahl=2", "--seed=3", "--lage=parallel"];
+    const single = await open("#" + one.join("&"));
+    const choice = await single.page.$eval(`#${id("--aufgabe")}`, (el) => el.value);
+    const tableHidden = await single.page.$eval(`#${id("--aufgabe")}-liste`, (el) => el.hidden);
+    check(choice === "gerade-ebene" && tableHidden &&
+          JSON.stringify(await shownArguments(single.page)) === JSON.stringify(one) &&
+          (await sameDownloads(one, ["html"], single.page)) === 1,
+          "a link of one family opens its select and makes its sheet");
+    await single.page.close();
   }
   // The fields of points: on one family with a count, not without one.
   {
@@ -683,6 +693,18 @@ try {
       check(violations.length === 0, `axe-core finds no violation on ${where} (${violations.join("; ")})`);
     }
     await a11y.page.close();
+    // The class test's table at a phone's width: no violation, nothing wider than the phone.
+    const test = await open("#--aufgabe=lot-gerade:1,gerade-ebene:1:parallel&--seed=2",
+                            { width: 390, height: 844 });
+    const violations = await audit(test.page);
+    const wide = await test.page.evaluate(() => document.documentElement.scrollWidth);
+    check(violations.length === 0 && wide <= 390,
+          `axe-core finds no violation on a class test's table at a phone's width, the page ` +
+          `${wide} px wide (${violations.join("; ")})`);
+    if (screenshots) {
+      await test.page.screenshot({ path: join(screenshots, "seite_klassenarbeit_telefon.png") });
+    }
+    await test.page.close();
   }
 
   check(outside.length === 0, `no request leaves the page (${outside.join(" ")})`);
