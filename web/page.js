@@ -523,8 +523,8 @@
       const count = fields.get("--anzahl");
       const counting = Boolean(count && count.inputs[0].value.trim() !== "");
       // On a class test each exercise has givens of its own unless its family's fixing fields
-      // are filled: the flag of its own givens is not a field then, and counts as ticked for
-      // the fields it shows.
+      // are filled: the flag of its own givens is not a field then (unless a link ticked it),
+      // and counts as ticked for the fields it shows.
       const own = new Map();
       const filled = (name) => fields.has(name) &&
                                fields.get(name).inputs.some((i) => i.value.trim() !== "");
@@ -540,7 +540,7 @@
       for (const field of order) {
         const row = field.row;
         field.box.hidden = (row.families !== null && !row.families.some((f) => names.includes(f))) ||
-                           own.has(row.name) ||
+                           (own.has(row.name) && !field.inputs[0].checked) ||
                            (row.hidden_with !== "" && !own.has(row.hidden_with) &&
                             checked(row.hidden_with)) ||
                            (row.shown_with !== "" && !on(row.shown_with)) ||
@@ -658,6 +658,16 @@
         });
       }
       showLines();
+      // A class test's cases are in its list: a cases option beside it is not a field then.
+      if (classTest()) {
+        const aside = families.map((f) => f.cases).find((name) => name !== "" &&
+            args.some((a) => a === name || a.startsWith(name + "=")));
+        if (aside) {
+          linkProblems.set(fields.get("--aufgabe"),
+                           "Im Link: " + aside + " neben einer Klassenarbeit; ihre Fälle stehen " +
+                           "in der Tabelle (im Link nach der Anzahl, etwa NAME:2:FALL+FALL)");
+        }
+      }
       return rest;
     }
     form.addEventListener("input", (event) => forgetProblem(event.target));

@@ -328,6 +328,12 @@ try {
           (await sameDownloads(one, ["html"], single.page)) === 1,
           "a link of one family opens its select and makes its sheet");
     await single.page.close();
+    // A cases option beside a class test's list is not a field of it: said, and no sheet made.
+    const aside = await open("#--aufgabe=gerade-ebene:1&--lage=parallel&--seed=1");
+    const said = await aside.page.$eval(`#${id("--aufgabe")}-fehler`, (el) => el.textContent);
+    check(said.includes("--lage") && (await aside.page.$eval("#drucken", (el) => el.disabled)),
+          `a cases option beside a class test in a link is said: ${said}`);
+    await aside.page.close();
   }
   // The fields of points: on one family with a count, not without one.
   {
