@@ -252,7 +252,8 @@
       if (row.name === "--hilfsmittelfrei") {
         const range = /zwischen (-?\d+) und (-?\d+)/.exec(row.help);
         return "Nur Aufgaben, die ohne Taschenrechner gehen" +
-               (range ? ", jede Zahl zwischen " + minus(range[1]) + " und " + minus(range[2]) : "") +
+               (range ? ", jede Zahl zwischen " + minus(range[1]) + " und " + minus(range[2])
+                      : "") +
                ". " + each("calculator_free");
       }
       return helpText(row);
@@ -353,7 +354,8 @@
           const at = (name) => (r.order.includes(name) ? r.order.indexOf(name) : r.order.length);
           return at(a) - at(b);
         });
-        return r.family.name + ":" + r.count.value.trim() + (ticked.length ? ":" + ticked.join("+") : "");
+        return r.family.name + ":" + r.count.value.trim() +
+               (ticked.length ? ":" + ticked.join("+") : "");
       }).join(",");
     }
     // The rows of a class test's list of a link, in its order; false where the list is not one
@@ -526,8 +528,8 @@
       // are filled: the flag of its own givens is not a field then (unless a link ticked it),
       // and counts as ticked for the fields it shows.
       const own = new Map();
-      const filled = (name) => fields.has(name) &&
-                               fields.get(name).inputs.some((i) => i.value.trim() !== "");
+      const filled = (name) => fields.has(name) && fields.get(name).inputs.some((i) =>
+          (i.type === "checkbox" ? i.checked : i.value.trim() !== ""));
       for (const family of test ? chosen : []) {
         if (family.own_givens === "") continue;
         own.set(family.own_givens, own.get(family.own_givens) ||
@@ -539,7 +541,8 @@
                                                         (b.row.grammar === "flag" ? 0 : 1));
       for (const field of order) {
         const row = field.row;
-        field.box.hidden = (row.families !== null && !row.families.some((f) => names.includes(f))) ||
+        field.box.hidden = (row.families !== null &&
+                            !row.families.some((f) => names.includes(f))) ||
                            (own.has(row.name) && !field.inputs[0].checked) ||
                            (row.hidden_with !== "" && !own.has(row.hidden_with) &&
                             checked(row.hidden_with)) ||
@@ -803,7 +806,8 @@
         // the tool's verdict; then the count the page makes.
         const title = classTest() && testList() === ""
                           ? { option: "--aufgabe",
-                              message: "Trage bei mindestens einer Art der Aufgaben eine Anzahl ein." }
+                              message: "Trage bei mindestens einer Art der Aufgaben eine " +
+                                       "Anzahl ein." }
                           : titleLimit();
         const verdict = title ? null : tool.check(args);
         const limit = title || verdict.message ? null : pageLimit(args);
