@@ -10,6 +10,9 @@
 namespace aufgaben {
 namespace {
 
+// Each section after the first starts a page: every group's sheet and every group's solutions.
+// A break forced before the first section would leave Firefox a blank first page (Chromium drops
+// it), as on a sheet of the solutions alone.
 constexpr std::string_view kStyle = R"(
 @page { size: A4; margin: 16mm 15mm; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 11pt;
@@ -18,7 +21,7 @@ h1 { font-size: 17pt; margin: 0 0 3mm; }
 h2 { font-size: 13pt; margin: 5mm 0 1.5mm; }
 h3 { font-size: 11.5pt; margin: 0 0 1.5mm; }
 header p { margin: 1mm 0; }
-.sheet + .sheet, .solutions { break-before: page; page-break-before: always; }
+section + section { break-before: page; page-break-before: always; }
 .name-line { margin: 2mm 0 4mm; display: flex; gap: 6mm; }
 .group { float: right; margin: 0 0 2mm 6mm; padding: 1mm 3mm; border: 0.4mm solid #111;
          font-size: 13pt; font-weight: bold; }
