@@ -226,7 +226,8 @@
                    "eine Fassung.",
       "--teil": "Das ganze Blatt, oder nur die Aufgaben oder nur die Lösungen.",
       "--titel": "Die Überschrift über dem Blatt, höchstens " + kMostTitleBytes + " Zeichen " +
-                 "(Umlaute und Sonderzeichen zählen doppelt). Leer: die Art der Aufgaben.",
+                 "(Umlaute und Sonderzeichen zählen doppelt). Leer: die Art der Aufgaben, bei " +
+                 "einer Klassenarbeit „Klassenarbeit: Analytische Geometrie“.",
       "--notenschluessel": "Unter der Summe der Punkte die Noten 1 bis 6. Eigene Grenzen: ab " +
                            "wie viel Prozent der Punkte es die Noten 1 bis 5 gibt, durch " +
                            "Kommas getrennt; darunter 6.",
@@ -670,6 +671,22 @@
                            "Im Link: " + aside + " neben einer Klassenarbeit; ihre Fälle stehen " +
                            "in der Tabelle (im Link nach der Anzahl, etwa NAME:2:FALL+FALL)");
         }
+      }
+      // An option of the link that the sheet it makes has no field for (another kind's, or a
+      // class test's --anzahl) is said with the command line's own words, not dropped.
+      const names = chosenFamilies().map((f) => f.name);
+      const aufgabe = fields.get("--aufgabe");
+      const stray = args.some((arg) => {
+        const field = fields.get(arg.split("=")[0]);
+        return field && field.box.hidden &&
+               ((field.row.families !== null && !field.row.families.some((f) => names.includes(f))) ||
+                (classTest() && field.row.name === "--anzahl"));
+      });
+      if (stray && aufgabe && !linkProblems.has(aufgabe)) {
+        const found = tool.check(args);
+        linkProblems.set(aufgabe, "Im Link: " + (found.message ||
+                                                 "eine Angabe gehört nicht zu dieser Art der Aufgaben")
+                                                    .replace(/^aufgabenblatt: /, ""));
       }
       return rest;
     }

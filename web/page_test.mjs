@@ -334,6 +334,15 @@ try {
     check(said.includes("--lage") && (await aside.page.$eval("#drucken", (el) => el.disabled)),
           `a cases option beside a class test in a link is said: ${said}`);
     await aside.page.close();
+    // An option that the sheet of a link has no field for is said, in the command line's words.
+    for (const [fragment, says] of [["#--aufgabe=lot-gerade:2,lot-ebene:1&--anzahl=3&--seed=1", "--anzahl"],
+                                    ["#--aufgabe=lot-gerade&--anzahl=2&--ebene=1,2,2,3", "--ebene"]]) {
+      const stray = await open(fragment);
+      const message = await stray.page.$eval(`#${id("--aufgabe")}-fehler`, (el) => el.textContent);
+      check(message.includes(says) && (await stray.page.$eval("#drucken", (el) => el.disabled)),
+            `${says} of a link without its field is said: ${message}`);
+      await stray.page.close();
+    }
   }
   // The fields of points: on one family with a count, not without one.
   {
