@@ -126,9 +126,13 @@ std::optional<OutcomeSentence> outcome_sentence(const SelectionOutcome& o,
     case Kind::kSheet:
       return std::nullopt;
     case Kind::kTooLarge: {
-      const std::string most = " ein Blatt hält höchstens " + std::to_string(kMostExercises) +
-                               " Aufgaben, und mit diesen Einstellungen gibt es " +
-                               count_text(o.available);
+      // A pool bounded only from above may be small: the line says that its size is not known.
+      const std::string most =
+          " ein Blatt hält höchstens " + std::to_string(kMostExercises) +
+          " Aufgaben, und mit diesen Einstellungen " +
+          (o.available.at_most
+               ? "lässt sich in kurzer Zeit nur sagen, dass es " + count_text(o.available) + " gibt"
+               : "gibt es " + count_text(o.available));
       if (!plan.seed) {
         // A sheet without --anzahl is the whole pool.
         return OutcomeSentence{

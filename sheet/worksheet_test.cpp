@@ -539,9 +539,11 @@ TEST(Limits, AWholePoolBeyondTheLargestSheetIsRefusedAtOnce) {
     std::vector<std::string_view> arguments;
     std::string_view size;  // as the line says it
   } cases[] = {
-      {{"--grenzen=-1000000,1000000"}, "etwa 1,0"},                    // about 10^17
-      {{"--alle", "--grenzen=-300,300"}, "8998744"},                   // counted
-      {{"--spiegelpunkt", "--grenzen=0,2147483647"}, "weniger als "},  // bounded from above
+      {{"--grenzen=-1000000,1000000"}, "gibt es etwa 1,0"},   // about 10^17
+      {{"--alle", "--grenzen=-300,300"}, "gibt es 8998744"},  // counted
+      // Bounded from above: the pool may be small, and the line does not say it is large.
+      {{"--spiegelpunkt", "--grenzen=0,2147483647"},
+       "lässt sich in kurzer Zeit nur sagen, dass es weniger als "},
   };
   for (const auto& c : cases) {
     std::ostringstream err;
@@ -553,7 +555,7 @@ TEST(Limits, AWholePoolBeyondTheLargestSheetIsRefusedAtOnce) {
     EXPECT_TRUE(
         err.str().starts_with("aufgabenblatt: ohne --anzahl käme jede Aufgabe aufs Blatt, "
                               "doch ein Blatt hält höchstens 5000000 Aufgaben, und mit "
-                              "diesen Einstellungen gibt es " +
+                              "diesen Einstellungen " +
                               std::string(c.size)))
         << err.str();
     EXPECT_NE(err.str().find("; --anzahl N wählt N davon aus\n"), std::string::npos) << err.str();
