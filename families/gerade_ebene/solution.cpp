@@ -34,7 +34,7 @@ Exercise exercise_of(const Setting& setting, const Key& key) {
   e.w = x.w;
   e.offset = x.offset;
   if (x.lage == Case::kIntersecting) {
-    assert(x.t.whole() && x.S.whole());
+    assert(x.t.is_whole() && x.S.is_whole());
     e.t = x.t.numerator;
     e.S = x.S.numerator;
   }

@@ -17,14 +17,11 @@
 #pragma once
 
 #include "families/gerade_ebene/setting.h"
-#include "families/lot_ebene/rational.h"
+#include "family/rational.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
 
 namespace aufgaben::gerade_ebene {
-
-using lot_ebene::Fraction;
-using lot_ebene::RationalPoint;
 
 struct Solution {
   Case lage = Case::kIntersecting;

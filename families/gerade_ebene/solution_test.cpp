@@ -87,7 +87,7 @@ TEST(WorkOut, AgainstRationals) {
     ++meets;
     const Q t = lowest(s.C - nA, nw);
     ASSERT_TRUE(same(t, x.t)) << where;
-    whole_t += x.t.whole();
+    whole_t += x.t.is_whole();
     const Whole3 wk = convert<Int128>(k.w);
     Int128 check = 0;  // n . S over the denominator n . w
     for (int i = 1; i <= 3; ++i) {
@@ -98,10 +98,10 @@ TEST(WorkOut, AgainstRationals) {
       check += n[i] * (A[i] * nw + (s.C - nA) * wk[i]);
     }
     ASSERT_TRUE(reduced(x.S) && reduced(x.S_wrong_sign) && reduced(x.S_without_A)) << where;
-    ASSERT_TRUE(x.n_dot_S.whole() && x.n_dot_S.numerator == s.C) << where;
+    ASSERT_TRUE(x.n_dot_S.is_whole() && x.n_dot_S.numerator == s.C) << where;
     ASSERT_TRUE(same(lowest(check, nw), x.n_dot_S)) << where;
-    if (x.t.whole()) {
-      ASSERT_TRUE(x.S.whole() && x.S_wrong_sign.whole()) << where;
+    if (x.t.is_whole()) {
+      ASSERT_TRUE(x.S.is_whole() && x.S_wrong_sign.is_whole()) << where;
     }
   }
   EXPECT_GT(meets, 5000);
@@ -136,12 +136,12 @@ TEST(WorkOut, ExercisesOfThePools) {
           EXPECT_EQ(e.offset == 0, c == Case::kContained) << text(s, k);
           return;
         }
-        ASSERT_TRUE(x.t.whole() && x.S.whole()) << text(s, k);
+        ASSERT_TRUE(x.t.is_whole() && x.S.is_whole()) << text(s, k);
         EXPECT_TRUE(e.t == x.t.numerator && e.S == x.S.numerator) << text(s, k);
         EXPECT_TRUE(e.t != 0 && (e.t < 0 ? -e.t : e.t) >= least_t) << text(s, k);
         for (int i = 1; i <= 3; ++i) EXPECT_TRUE(s.lower <= e.S[i] && e.S[i] <= s.upper);
         EXPECT_TRUE(e.S == e.A + e.t * e.w) << text(s, k);
-        EXPECT_TRUE(x.S_wrong_sign.whole() && x.S_without_A.whole()) << text(s, k);
+        EXPECT_TRUE(x.S_wrong_sign.is_whole() && x.S_without_A.is_whole()) << text(s, k);
         EXPECT_FALSE(x.S_wrong_sign == x.S) << text(s, k);
       });
       EXPECT_GT(exercises, 10) << case_name(c);

@@ -228,7 +228,7 @@ Worked work_out(const ShownPlane& plane, const Key& key) {
   x.n_dot_w = s.n_dot_w;
   switch (s.lage) {
     case Case::kIntersecting:
-      assert(s.t.whole() && s.S.whole());
+      assert(s.t.is_whole() && s.S.is_whole());
       x.rest = plane.C - s.n_dot_A;
       x.t = s.t.numerator;
       x.S = s.S.numerator;
@@ -238,8 +238,7 @@ Worked work_out(const ShownPlane& plane, const Key& key) {
       x.n_dot_n = s.n_dot_n;
       if (is_square(s.n_dot_n)) {
         x.norm = floor_sqrt(s.n_dot_n);
-        const lot_ebene::Fraction d =
-            lot_ebene::Fraction::of(s.offset < 0 ? -s.offset : s.offset, x.norm);
+        const Fraction d = Fraction::of(s.offset < 0 ? -s.offset : s.offset, x.norm);
         x.distance_numerator = d.numerator;
         x.distance_denominator = d.denominator;
       }

@@ -30,8 +30,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "families/gerade_gerade/rational.h"
 #include "families/gerade_gerade/setting.h"
+#include "family/rational.h"
 
 namespace aufgaben::gerade_gerade {
 

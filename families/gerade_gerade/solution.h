@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "families/gerade_gerade/exercise.h"
-#include "families/gerade_gerade/rational.h"
 #include "families/gerade_gerade/setting.h"
+#include "family/rational.h"
 
 namespace aufgaben::gerade_gerade {
 

@@ -289,7 +289,7 @@ AnswerMistake mistake_of(const RationalPoint& p, std::string_view hint) {
   AnswerMistake m;
   const double q = static_cast<double>(p.denominator);
   for (int i = 1; i <= 3; ++i) m.point[i] = static_cast<double>(p.numerator[i]) / q;
-  m.whole = p.whole();
+  m.whole = p.is_whole();
   m.hint = hint;
   return m;
 }
@@ -456,7 +456,7 @@ class PlaneSheet final : public FamilySheet {
     std::vector<AnswerValue> values(setting_.plane.mirror ? 3 : 2);
     // F, and each typical mistake that gives another point than F and than the ones before it.
     values[0].point = v.F;
-    const RationalPoint F = RationalPoint::whole_point(v.F);
+    const RationalPoint F = RationalPoint::whole(v.F);
     std::vector<RationalPoint> seen = {F};
     for (const auto& [point, hint] :
          {std::pair{w.wrong_sign, kHintWrongSign}, std::pair{w.not_divided, kHintNotDivided},

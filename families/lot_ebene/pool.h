@@ -64,8 +64,8 @@
 #include <random>
 #include <vector>
 
-#include "families/lot_ebene/rational.h"
 #include "families/lot_ebene/setting.h"
+#include "family/rational.h"
 #include "search/affine_plane_lattice.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"

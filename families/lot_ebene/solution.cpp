@@ -46,12 +46,12 @@ Solution work_out(const Setting& setting, const Key& key) {
   x.midpoint = {sum[1] / 2, sum[2] / 2, sum[3] / 2};
 
   Mistakes& m = x.mistakes;
-  m.F_wrong_sign = RationalPoint::whole_point(x.R - x.s_times_n);
-  m.F_not_divided = RationalPoint::whole_point(x.R - (x.n_dot_R - x.C) * x.n);
+  m.F_wrong_sign = RationalPoint::whole(x.R - x.s_times_n);
+  m.F_not_divided = RationalPoint::whole(x.R - (x.n_dot_R - x.C) * x.n);
   m.F_C_wrong_side = along(x.R, -(x.C + x.n_dot_R), x.n_dot_n, x.n);
   m.d_not_divided = x.hesse_numerator;
-  m.R_mirror_sum = RationalPoint::whole_point(x.F + x.R);
-  m.R_mirror_twice = RationalPoint::whole_point(Int128{2} * x.R - x.F);
+  m.R_mirror_sum = RationalPoint::whole(x.F + x.R);
+  m.R_mirror_twice = RationalPoint::whole(Int128{2} * x.R - x.F);
   return x;
 }
 

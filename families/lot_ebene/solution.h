@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "families/lot_ebene/pool.h"
-#include "families/lot_ebene/rational.h"
 #include "families/lot_ebene/setting.h"
+#include "family/rational.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
 

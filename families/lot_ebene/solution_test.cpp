@@ -112,12 +112,12 @@ TEST(LotEbeneSolution, TheSchoolMethodInRationals) {
       EXPECT_TRUE(Q(x.s.numerator, x.s.denominator) == sq && x.s.denominator > 0 &&
                   gcd(x.s.numerator, x.s.denominator) == 1)
           << where;
-      fractional_s += !x.s.whole();
+      fractional_s += !x.s.is_whole();
       EXPECT_EQ(x.n_dot_R, dot(n, convert<Int128>(key.R))) << where;
       EXPECT_EQ(x.n_dot_n, dot(n, n)) << where;
       const Q3 F = plus(R, times(sq, nq));
       ASSERT_TRUE(is_whole(F)) << where;
-      EXPECT_TRUE(same(RationalPoint::whole_point(x.F), F)) << where;
+      EXPECT_TRUE(same(RationalPoint::whole(x.F), F)) << where;
       EXPECT_EQ(x.F, x.R + x.s_times_n) << where;
       EXPECT_EQ(x.n_dot_F, s.C) << where;
       EXPECT_EQ(x.RF, x.F - x.R) << where;
@@ -136,7 +136,7 @@ TEST(LotEbeneSolution, TheSchoolMethodInRationals) {
         EXPECT_EQ(*x.n_length * *x.n_length, dot(n, n)) << where;
       }
       const Q3 R_mirror = plus(R, times(Q(2) * sq, nq));
-      EXPECT_TRUE(same(RationalPoint::whole_point(x.R_mirror), R_mirror)) << where;
+      EXPECT_TRUE(same(RationalPoint::whole(x.R_mirror), R_mirror)) << where;
       EXPECT_EQ(x.midpoint, x.F) << where;
       // The mistakes.
       const Mistakes& m = x.mistakes;
@@ -144,8 +144,8 @@ TEST(LotEbeneSolution, TheSchoolMethodInRationals) {
       EXPECT_TRUE(same(m.F_not_divided, plus(R, times(Q(-1) * (dot_q(nq, R) - C), nq)))) << where;
       const Q3 wrong_side = plus(R, times((Q(0) - C - dot_q(nq, R)) * Q(1, dot(n, n)), nq));
       EXPECT_TRUE(same(m.F_C_wrong_side, wrong_side)) << where;
-      EXPECT_EQ(m.F_C_wrong_side.whole(), is_whole(wrong_side)) << where;
-      (m.F_C_wrong_side.whole() ? whole_wrong_side : fractional_wrong_side) += 1;
+      EXPECT_EQ(m.F_C_wrong_side.is_whole(), is_whole(wrong_side)) << where;
+      (m.F_C_wrong_side.is_whole() ? whole_wrong_side : fractional_wrong_side) += 1;
       EXPECT_EQ(m.d_not_divided * m.d_not_divided, x.d_squared * dot(n, n)) << where;
       EXPECT_TRUE(same(m.R_mirror_sum, plus(F, R))) << where;
       EXPECT_TRUE(same(m.R_mirror_twice, plus(times(Q(2), R), times(Q(-1), F)))) << where;

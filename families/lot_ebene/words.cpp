@@ -181,7 +181,7 @@ StepValues step_values(const Solution& x) {
 }
 
 std::uint32_t solution_shape(const StepValues& v, const Whole3& n, bool mirror) {
-  return (mirror ? kShapeMirror : 0) | (v.s.whole() ? kShapeWholeS : 0) |
+  return (mirror ? kShapeMirror : 0) | (v.s.is_whole() ? kShapeWholeS : 0) |
          (v.n_length != 0 ? kShapeWholeDistance : 0) |
          (v.n_length == 0 && v.d_factor == 1 ? kShapeFactorOne : 0) |
          coefficient_classes(n) << kShapeClassesShift;

@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "families/lot_ebene/rational.h"
 #include "families/lot_ebene/solution.h"
 #include "family/exercise_family.h"
 #include "family/phrase.h"
+#include "family/rational.h"
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
 

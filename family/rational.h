@@ -1,4 +1,4 @@
-// Exact fractions and points with rational coordinates, as the worked solutions of the family
+// Exact fractions and points with rational coordinates, as the worked solutions of the families
 // show them (reduced, with a positive denominator, so that a value is whole exactly when its
 // denominator is 1), and the 128-bit products and sums that say when they would overflow.
 #pragma once
@@ -9,7 +9,7 @@
 #include "search/whole_numbers.h"
 #include "search/whole_setting.h"
 
-namespace aufgaben::gerade_gerade {
+namespace aufgaben {
 
 // a * b and a + b, or nothing where the result leaves the 128-bit range.
 inline std::optional<Int128> checked_product(Int128 a, Int128 b) {
@@ -76,4 +76,4 @@ inline std::optional<RationalPoint> moved(const Whole3& P, const Fraction& f, co
   return RationalPoint::of(p, f.denominator);
 }
 
-}  // namespace aufgaben::gerade_gerade
+}  // namespace aufgaben
