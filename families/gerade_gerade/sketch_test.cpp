@@ -18,39 +18,12 @@
 #include "families/gerade_gerade/definition_testing.h"
 #include "families/gerade_gerade/pool.h"
 #include "families/gerade_gerade/scene.h"
+#include "sheet/formats/sketch_testing.h"
 
 namespace aufgaben::gerade_gerade {
 namespace {
 
-struct Rect {
-  double x0, y0, x1, y1;
-};
-Rect box(const Label& l) {
-  return {l.corner.x, l.corner.y, l.corner.x + l.width, l.corner.y + l.height};
-}
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-Point2 minus(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
-double length(Point2 a) { return std::hypot(a.x, a.y); }
-double length(Point2 a, Point2 b) { return length(minus(b, a)); }
-double sine(Point2 a, Point2 b) {
-  return std::abs(a.x * b.y - a.y * b.x) / (length(a) * length(b));
-}
-double distance_to(Point2 p, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double t =
-      std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-bool crosses(const Rect& r, Point2 a, Point2 b) {
-  for (int i = 0; i <= 400; ++i) {
-    const double t = i / 400.0;
-    const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
-    if (x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) return true;
-  }
-  return false;
-}
+using namespace sketch_testing;
 
 // What every sketch promises: its points and lines in the box, its labels inside it and clear
 // of each other, of the points and of everything drawn as a line. (A label may come near the

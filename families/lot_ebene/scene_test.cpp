@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sheet/formats/sketch.h"
+#include "sheet/formats/sketch_testing.h"
 
 namespace aufgaben::lot_ebene {
 namespace {
@@ -81,24 +82,8 @@ TEST(LotEbeneScene, ThePerpendicularOntoAPlane) {
   }
 }
 
-struct Rect {
-  double x0, y0, x1, y1;
-};
-Rect box(const Label& l) {
-  return {l.corner.x, l.corner.y, l.corner.x + l.width, l.corner.y + l.height};
-}
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-// Whether the segment a-b crosses the rectangle, sampled finely enough for boxes of some units.
-bool crosses(const Rect& r, Point2 a, Point2 b) {
-  for (int i = 0; i <= 400; ++i) {
-    const double t = i / 400.0;
-    const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
-    if (x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) return true;
-  }
-  return false;
-}
+using namespace sketch_testing;
+
 // Whether p lies in the convex quadrangle of `corners`, in turn around it.
 bool inside(Point2 p, const std::array<Point2, 4>& corners) {
   int side = 0;

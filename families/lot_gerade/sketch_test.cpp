@@ -10,53 +10,14 @@
 
 #include "families/lot_gerade/scene.h"
 #include "search/search_testing.h"
+#include "sheet/formats/sketch_testing.h"
 #include "sheet/formats/svg_sketch.h"
 #include "sheet/formats/tex_sketch.h"
 
 namespace aufgaben {
 namespace {
 
-struct Rect {
-  double x0, y0, x1, y1;
-};
-
-Rect box(const Label& l) {
-  return {l.corner.x, l.corner.y, l.corner.x + l.width, l.corner.y + l.height};
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-Point2 minus(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
-double length(Point2 a) { return std::hypot(a.x, a.y); }
-double length(Point2 a, Point2 b) { return length(minus(b, a)); }
-// The sine of the angle between two directions of the picture.
-double sine(Point2 a, Point2 b) {
-  return std::abs(a.x * b.y - a.y * b.x) / (length(a) * length(b));
-}
-
-// Distance from p to the segment a-b.
-double distance_to(Point2 p, Point2 a, Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double t =
-      std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-// Whether the segment crosses the rectangle: sampled finely enough for boxes of a few units.
-bool crosses(const Rect& r, Point2 a, Point2 b) {
-  for (int i = 0; i <= 400; ++i) {
-    const double t = i / 400.0;
-    const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
-    if (x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) return true;
-  }
-  return false;
-}
-
-bool within(const Rect& r, double width, double height) {
-  return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height;
-}
+using namespace sketch_testing;
 
 // What every sketch promises, whatever its scene: the points and lines in the box, and the
 // labels inside it, clear of each other, of the points and of everything drawn as a line.
