@@ -114,8 +114,11 @@ FamilySetting setting_of(const SheetRequest& r) {
     s.direction_bound = static_cast<std::int32_t>(v->numbers[0]);
     f.bound_given = true;
   } else if (!f.sheet.own_lines && !(s.w == Point32{})) {
-    // At least g's own direction, so that parallel lines have one, where a bound can hold it.
-    const Int128 along = max_norm(geometry_of(s).along);
+    // At least g's own direction, so that parallel lines have one, where a bound can hold it:
+    // its largest component once w is primitive (from w alone, as the setting is not checked
+    // yet).
+    const Whole3 w = convert<Int128>(s.w);
+    const Int128 along = max_norm(w) / gcd3(w);
     if (along > kDefaultDirectionBound && along <= kMostDirectionBound) {
       s.direction_bound = static_cast<std::int32_t>(along);
     }
