@@ -4,6 +4,7 @@
 # puppeteer-core or axe-core (npm ci in sheet/browser_test) are missing, unless
 # AUFGABEN_REQUIRE_CONSUMERS is set, as in CI.
 # Usage: page_test.sh AUFGABENBLATT [SCREENSHOT_DIRECTORY]
+#        page_test.sh --build   (builds the page alone, where the tools are there)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -25,5 +26,6 @@ if [ -n "$missing" ]; then
 fi
 # Debian's Emscripten needs Debian's acorn on node's module path (the preset sets it too).
 (cd "$root" && NODE_PATH=/usr/share/nodejs cmake --workflow --preset web > /dev/null)
+[ "${1:-}" = "--build" ] && exit 0
 CHROMIUM=$(command -v "${CHROMIUM:-chromium}") exec node "$here/page_test.mjs" \
   "$root/build/web/web/aufgabenblatt.html" "$@"
